@@ -1,0 +1,21 @@
+#pragma once
+// The engine's log: stderr and a log file in the writable directory.
+
+#include <string>
+
+namespace engine {
+
+/// Writes log lines to stderr and (once setLogFile is called) to a file.
+class Log {
+public:
+    /// printf-style line; a newline is appended.
+    static void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    /// A line with the colour markers: ESC "[fg" r "," g "," b ";" text ESC "[;".
+    static void colored(int r, int g, int b, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    /// Also append every line to this file (created if missing).
+    static void setLogFile(const std::string& path);
+    /// Silences stderr output (the file still gets every line); tests use it.
+    static void setQuiet(bool quiet);
+};
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Persistent key-value settings store (typed values by key), backed by SQLite.
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// The persistent key-value settings store. Missing keys read as false / 0 / 0.0f / "".
+/// Values set are held in the open transaction until flush(), which commits them durably.
+/// Backed by SQLite in WAL mode: a crash at any moment keeps every flushed value. A damaged file
+/// is moved aside (logged) and a fresh store starts. Keys and values are bound parameters.
+class Settings {
+public:
+    /// The process-wide store, opened on first use in the data directory (Director's data dir).
+    static Settings& getInstance();
+
+    /// Opens (or creates) the store at `path`; used by getInstance and by tests.
+    static std::unique_ptr<Settings> open(const std::string& path);
+    /// Closes the process-wide store (flushing it) and forgets it; the next getInstance reopens.
+    static void resetInstance();
+    /// Sets the file the process-wide store uses (before first use); default is <dataDir>/settings.db.
+    static void setDefaultPath(const std::string& path);
+
+    virtual ~Settings() = default;
+    virtual bool getBool(const std::string& key, bool fallback = false) = 0;
+    virtual int getInt(const std::string& key, int fallback = 0) = 0;
+    virtual float getFloat(const std::string& key, float fallback = 0.0f) = 0;
+    virtual std::string getString(const std::string& key, const std::string& fallback = "") = 0;
+    virtual void setBool(const std::string& key, bool value) = 0;
+    virtual void setInt(const std::string& key, int value) = 0;
+    virtual void setFloat(const std::string& key, float value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+    /// True when the key has a stored value.
+    virtual bool has(const std::string& key) = 0;
+    /// Commits every value set since the last flush.
+    virtual void flush() = 0;
+    /// Path of the database file.
+    virtual const std::string& path() const = 0;
+};
+
+} // namespace engine
