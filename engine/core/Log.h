@@ -1,13 +1,14 @@
 #pragma once
 // The engine's log: stderr and a log file in the writable directory.
 
+#include <cstdarg>
 #include <string>
 
 namespace engine {
 
 /// Writes log lines to stderr and (once setLogFile is called) to a file.
 class Log {
-public:
+  public:
     /// printf-style line; a newline is appended.
     static void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
     /// A line with the colour markers: ESC "[fg" r "," g "," b ";" text ESC "[;".
@@ -16,6 +17,11 @@ public:
     static void setLogFile(const std::string& path);
     /// Silences stderr output (the file still gets every line); tests use it.
     static void setQuiet(bool quiet);
+    /// print() taking a va_list, for wrappers that forward their own arguments.
+    static void vprint(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+    /// colored() taking a va_list, for wrappers that forward their own arguments.
+    static void vcolored(int r, int g, int b, const char* format, va_list args)
+        __attribute__((format(printf, 4, 0)));
 };
 
 } // namespace engine

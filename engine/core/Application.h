@@ -1,0 +1,27 @@
+#pragma once
+// The application base: the lifecycle the host drives.
+
+namespace engine {
+
+/// Bits per channel of the rendering surface.
+struct ContextAttributes {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+/// The game's application object derives from this; the host calls the lifecycle in this order:
+/// initContextAttributes, applicationDidFinishLaunching, then any number of
+/// applicationDidEnterBackground / applicationWillEnterForeground pairs.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    static Application* getInstance();
+
+    virtual ContextAttributes initContextAttributes() { return {}; }
+    /// Returns false when launching failed.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The engine's clock: wall time in a window, virtual time in the headless host.
+
+#include <cstdint>
+
+namespace engine {
+
+/// Microseconds since an arbitrary start. The headless host switches it to virtual time, which only
+/// moves when advanced (by exactly one frame per frame), so time-based input windows are testable.
+class Clock {
+public:
+    static uint64_t nowMicros();
+    /// Virtual mode: time starts at `startMicros` and moves only through advance().
+    static void useVirtual(uint64_t startMicros = 1'000'000);
+    static void useWall();
+    static bool isVirtual();
+    static void advance(uint64_t micros);
+};
+
+} // namespace engine

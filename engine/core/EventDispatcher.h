@@ -1,0 +1,54 @@
+#pragma once
+// Delivers events to listeners synchronously, in priority order.
+
+#include "engine/core/EventListener.h"
+
+#include <vector>
+
+namespace engine {
+
+/// Dispatches touches, keys, custom events and contacts. Order: negative fixed priorities first
+/// (lower first), then scene-graph listeners (front-most node first), then positive fixed priorities.
+/// Adding or removing listeners during a dispatch is safe: added ones first hear the next event,
+/// removed ones hear nothing more. A dispatch is synchronous and may nest.
+class EventDispatcher {
+public:
+    /// Registers with a fixed priority (must not be 0).
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    /// Registers ordered by `node`'s place in the scene graph.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    /// Convenience: a custom-event listener with fixed priority 1.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom&)> callback);
+    void removeEventListener(EventListener* listener);
+    void removeCustomEventListeners(const std::string& eventName);
+    /// Removes the scene-graph listeners of a node (and its children when `recursive`).
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllEventListeners();
+
+    /// Dispatches a custom event to the listeners of its name.
+    void dispatchCustomEvent(const std::string& eventName, intptr_t data = 0);
+    void dispatchEvent(EventCustom& event);
+    void dispatchTouches(int phase, const TouchList& touches);
+    void dispatchKey(KeyCode code, bool pressed);
+    /// Returns false when a listener rejected the contact.
+    bool dispatchContactBegin(PhysicsContact& contact);
+
+    size_t getListenerCount() const;
+
+    /// Touch phases for dispatchTouches.
+    static constexpr int TOUCH_BEGAN = 0, TOUCH_MOVED = 1, TOUCH_ENDED = 2, TOUCH_CANCELLED = 3;
+
+private:
+    struct Registration {
+        Ptr<EventListener> listener;
+        bool removed = false;
+    };
+    std::vector<Ptr<EventListener>> orderedFor(EventListener::Type type) const;
+    std::vector<Registration> listeners_;
+    int dispatching_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// What every host (window or headless) is given, and how the program picks one.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Application;
+
+/// Options shared by the hosts, parsed from the command line.
+struct HostOptions {
+    bool headless = false;
+    std::optional<uint64_t> frames;     ///< stop after this many frames
+    std::optional<uint32_t> seed;       ///< reproducible random draws
+    std::string dataDir;                ///< settings, logs, screenshots ("" = default)
+    std::string assetsDir;              ///< resource pack ("" = built-in default)
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string screenshotPath;         ///< write a screenshot here…
+    uint64_t screenshotFrame = 0;       ///< …after this frame
+    std::string audioBackend = "sdl_mixer";
+};
+
+/// Applies the options every host shares: seed, data dir (settings path, log file, writable path),
+/// asset search paths.
+void applyCommonOptions(const HostOptions& options);
+
+/// Runs the application in a window until it ends; returns the exit status.
+int runSdlHost(Application& app, const HostOptions& options);
+/// Runs the application headless on the virtual clock; returns the exit status.
+int runHeadlessHost(Application& app, const HostOptions& options);
+
+} // namespace engine

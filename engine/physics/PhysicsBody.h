@@ -1,0 +1,105 @@
+#pragma once
+// A rigid body attached to a node: one circle or one box, over Box2D.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+#include <memory>
+
+namespace engine {
+
+class Node;
+class PhysicsBody;
+class PhysicsWorld;
+
+/// The one shape of a body.
+class PhysicsShape {
+public:
+    PhysicsBody* getBody() const { return body_; }
+
+private:
+    friend class PhysicsBody;
+    PhysicsBody* body_ = nullptr;
+};
+
+/// A body of one circle or one box in scene units. Masks (32-bit):
+/// - a contact is reported only when each body's category is in the other's contact-test mask;
+/// - the bodies push each other apart only when each one's category is in the other's collision mask.
+/// Forces accumulate (applyForce adds) and persist every step until resetForces.
+class PhysicsBody : public Ref {
+public:
+    /// A circle of `radius` centred on the node's anchor, density 1 (mass from area unless set).
+    static Ptr<PhysicsBody> createCircle(float radius);
+    /// A box of `size` centred on the node's anchor.
+    static Ptr<PhysicsBody> createBox(const Size& size);
+
+    void setDynamic(bool dynamic);
+    bool isDynamic() const { return dynamic_; }
+    void setGravityEnable(bool enable);
+    bool isGravityEnabled() const { return gravity_; }
+    void setRotationEnable(bool enable);
+    bool isRotationEnabled() const { return rotation_; }
+    /// Mass in game units (the same numbers the game's tables give).
+    void setMass(float mass);
+    float getMass() const { return mass_; }
+    void setCategoryBitmask(uint32_t bits);
+    uint32_t getCategoryBitmask() const { return category_; }
+    void setCollisionBitmask(uint32_t bits);
+    uint32_t getCollisionBitmask() const { return collision_; }
+    void setContactTestBitmask(uint32_t bits);
+    uint32_t getContactTestBitmask() const { return contactTest_; }
+    /// Adds a persistent force (scene units).
+    void applyForce(const Vec2& force);
+    void resetForces();
+    const Vec2& getTotalForce() const { return force_; }
+    void applyImpulse(const Vec2& impulse);
+    /// Velocity in scene units per second.
+    void setVelocity(const Vec2& velocity);
+    Vec2 getVelocity() const;
+    void setAngularVelocity(float degreesPerSecond);
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+
+    /// Takes the body out of its world (it no longer moves or touches anything).
+    void removeFromWorld();
+    /// Drops the body's shape: it keeps moving but touches nothing.
+    void removeAllShapes();
+    bool hasShape() const { return hasShape_; }
+    PhysicsShape* getShape() { return hasShape_ ? &shape_ : nullptr; }
+    float getCircleRadius() const { return radius_; }
+    const Size& getBoxSize() const { return boxSize_; }
+    bool isCircle() const { return circle_; }
+
+    Node* getNode() const { return node_; }
+    PhysicsWorld* getWorld() const { return world_; }
+
+    /// Backend handle (the b2Body), owned by the world.
+    void* getBackendBody() const { return backendBody_; }
+
+protected:
+    PhysicsBody();
+    ~PhysicsBody() override;
+
+private:
+    friend class PhysicsWorld;
+    friend class Node;
+    PhysicsShape shape_;
+    bool hasShape_ = true;
+    bool circle_ = true;
+    float radius_ = 0.0f;
+    Size boxSize_;
+    bool dynamic_ = true;
+    bool gravity_ = true;
+    bool rotation_ = true;
+    float mass_ = -1.0f; ///< < 0: from density
+    uint32_t category_ = 0xffffffffu;
+    uint32_t collision_ = 0xffffffffu;
+    uint32_t contactTest_ = 0;
+    Vec2 force_;
+    int tag_ = 0;
+    Node* node_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
+    void* backendBody_ = nullptr;
+};
+
+} // namespace engine

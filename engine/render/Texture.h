@@ -1,0 +1,54 @@
+#pragma once
+// A picture in memory, uploaded to the renderer on first draw.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// How a texture is sampled when scaled.
+enum class TextureFilter { Nearest, Linear };
+
+/// RGBA8 pixels (rows top to bottom) plus the renderer's handle for them. Headless runs that draw
+/// nothing never upload, so a texture is cheap there.
+class Texture : public Ref {
+public:
+    /// A texture from straight (non-premultiplied) RGBA8 pixels, rows top to bottom.
+    static Ptr<Texture> createWithPixels(int width, int height, std::vector<uint8_t> rgba);
+    /// Decodes an image file (PNG and the other formats SDL_image reads); null on failure (logged).
+    static Ptr<Texture> createFromFile(const std::string& path);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    void setFilter(TextureFilter filter);
+    TextureFilter getFilter() const { return filter_; }
+    const std::string& getPath() const { return path_; }
+
+    /// Renderer-owned handle (for example an SDL_Texture); created lazily by the renderer.
+    void* getBackendHandle() const { return backendHandle_; }
+    void setBackendHandle(void* handle) { backendHandle_ = handle; }
+    /// True when the filter changed since the handle was made.
+    bool isBackendDirty() const { return backendDirty_; }
+    void setBackendDirty(bool dirty) { backendDirty_ = dirty; }
+
+protected:
+    Texture(int width, int height, std::vector<uint8_t> rgba);
+    ~Texture() override;
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+    TextureFilter filter_ = TextureFilter::Linear;
+    std::string path_;
+    void* backendHandle_ = nullptr;
+    bool backendDirty_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// One SQLite database file opened for durable writes, with recovery from a damaged file.
+
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace engine {
+
+/// An open SQLite connection in WAL mode with synchronous=FULL: once a transaction has committed it
+/// survives the process being killed and, since the WAL is synced at every commit, power loss too.
+class SqliteDatabase {
+  public:
+    /// Opens (or creates) `path`, creating its directory, and runs `schemaSql` (statements without
+    /// parameters). A file that is not a database, or fails the integrity check, is renamed to
+    /// "<path>.damaged-<timestamp>" (logged) and a fresh database is created in its place. When the
+    /// file cannot be opened at all, an in-memory database is used so the game still runs (logged).
+    static std::unique_ptr<SqliteDatabase> open(const std::string& path, const char* schemaSql);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    /// The raw connection, for preparing statements.
+    sqlite3* handle() const { return db_; }
+    /// Runs SQL without parameters; logs and returns false on error.
+    bool exec(const char* sql);
+    /// True while a transaction is open on this connection.
+    bool inTransaction() const;
+    /// The file path asked for.
+    const std::string& path() const { return path_; }
+    /// Where a damaged file was moved on open ("" when none was).
+    const std::string& movedAsidePath() const { return movedAside_; }
+    /// True when the file could not be opened and the data lives in memory only.
+    bool inMemory() const { return inMemory_; }
+
+  private:
+    explicit SqliteDatabase(std::string path) : path_(std::move(path)) {}
+
+    enum class OpenResult { Ok, Damaged, Failed };
+    OpenResult tryOpen(const std::string& file, const char* schemaSql, std::string& reason);
+    OpenResult failure(std::string& reason) const;
+    void close();
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::string movedAside_;
+    bool inMemory_ = false;
+};
+
+} // namespace engine
