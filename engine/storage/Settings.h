@@ -11,7 +11,7 @@ namespace engine {
 /// Backed by SQLite in WAL mode: a crash at any moment keeps every flushed value. A damaged file
 /// is moved aside (logged) and a fresh store starts. Keys and values are bound parameters.
 class Settings {
-public:
+  public:
     /// The process-wide store, opened on first use in the data directory (Director's data dir).
     static Settings& getInstance();
 
@@ -21,6 +21,12 @@ public:
     static void resetInstance();
     /// Sets the file the process-wide store uses (before first use); default is <dataDir>/settings.db.
     static void setDefaultPath(const std::string& path);
+    /// The file the process-wide store uses: the path set above, else <defaultDataDirectory>/settings.db.
+    static std::string defaultPath();
+    /// The folder holding the process-wide store; other data files (scores, analytics) live beside it.
+    static std::string dataDirectory();
+    /// $XDG_DATA_HOME/quillfire, else ~/.local/share/quillfire (the folder is created on first open).
+    static std::string defaultDataDirectory();
 
     virtual ~Settings() = default;
     virtual bool getBool(const std::string& key, bool fallback = false) = 0;

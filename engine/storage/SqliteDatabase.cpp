@@ -44,7 +44,8 @@ std::string moveAside(const std::string& path) {
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
-        Log::colored(255, 0, 0, "[ERROR] cannot move damaged %s aside: %s", path.c_str(), ec.message().c_str());
+        Log::colored(255, 0, 0, "[ERROR] cannot move damaged %s aside: %s", path.c_str(),
+                     ec.message().c_str());
         fs::remove(path, ec);
         return {};
     }
@@ -80,7 +81,9 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, co
     return database;
 }
 
-SqliteDatabase::~SqliteDatabase() { close(); }
+SqliteDatabase::~SqliteDatabase() {
+    close();
+}
 
 void SqliteDatabase::close() {
     sqlite3_close_v2(db_);
@@ -124,13 +127,16 @@ bool SqliteDatabase::exec(const char* sql) {
     char* error = nullptr;
     int code = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
     if (code != SQLITE_OK) {
-        Log::colored(255, 0, 0, "[ERROR] %s: %s (%s)", path_.c_str(), error ? error : sqlite3_errstr(code), sql);
+        Log::colored(255, 0, 0, "[ERROR] %s: %s (%s)", path_.c_str(), error ? error : sqlite3_errstr(code),
+                     sql);
         sqlite3_free(error);
         return false;
     }
     return true;
 }
 
-bool SqliteDatabase::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+bool SqliteDatabase::inTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_) == 0;
+}
 
 } // namespace engine

@@ -11,15 +11,21 @@ SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) {
     }
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt_);
+}
 
 void SqliteStatement::bind(int index, const std::string& value) {
     sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
 }
 
-void SqliteStatement::bind(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+void SqliteStatement::bind(int index, int64_t value) {
+    sqlite3_bind_int64(stmt_, index, value);
+}
 
-void SqliteStatement::bind(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
+void SqliteStatement::bind(int index, double value) {
+    sqlite3_bind_double(stmt_, index, value);
+}
 
 bool SqliteStatement::step() {
     if (!stmt_) return false;
@@ -33,14 +39,19 @@ void SqliteStatement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int64_t SqliteStatement::columnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+int64_t SqliteStatement::columnInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
-double SqliteStatement::columnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+double SqliteStatement::columnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
 
 std::string SqliteStatement::columnText(int column) const {
     const unsigned char* text = sqlite3_column_text(stmt_, column);
     if (!text) return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
 } // namespace engine

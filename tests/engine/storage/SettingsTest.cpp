@@ -1,0 +1,248 @@
+#include "engine/storage/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/storage/TempDirectory.h"
+
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::Settings;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Log::setQuiet(true); }
+    void TearDown() override { engine::Log::setQuiet(false); }
+
+    std::unique_ptr<Settings> reopen() { return Settings::open(dbPath); }
+
+    TempDirectory dir;
+    std::string dbPath = dir.file("settings.db");
+};
+
+std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST_F(SettingsTest, EveryTypeRoundTripsAcrossReopen) {
+    const std::string withNul("a\0b", 3);
+    {
+        auto store = reopen();
+        store->setBool("on", true);
+        store->setBool("off", false);
+        store->setInt("min", INT_MIN);
+        store->setInt("max", INT_MAX);
+        store->setInt("zero", 0);
+        store->setFloat("tiny", 1.0e-38f);
+        store->setFloat("negative", -65.4f);
+        store->setFloat("third", 1.0f / 3.0f);
+        store->setString("korean", "정복 모드\n\"quoted\"");
+        store->setString("empty", "");
+        store->setString("nul", withNul);
+        store->flush();
+    }
+    auto store = reopen();
+    EXPECT_TRUE(store->getBool("on"));
+    EXPECT_FALSE(store->getBool("off", true));
+    EXPECT_EQ(store->getInt("min"), INT_MIN);
+    EXPECT_EQ(store->getInt("max"), INT_MAX);
+    EXPECT_EQ(store->getInt("zero", 7), 0);
+    EXPECT_EQ(store->getFloat("tiny"), 1.0e-38f);
+    EXPECT_EQ(store->getFloat("negative"), -65.4f);
+    EXPECT_EQ(store->getFloat("third"), 1.0f / 3.0f);
+    EXPECT_EQ(store->getString("korean"), "정복 모드\n\"quoted\"");
+    EXPECT_EQ(store->getString("empty", "x"), "");
+    EXPECT_EQ(store->getString("nul"), withNul);
+    EXPECT_TRUE(store->has("empty"));
+}
+
+TEST_F(SettingsTest, MissingKeysReadTheirDefaults) {
+    auto store = reopen();
+    EXPECT_FALSE(store->has("nothing"));
+    EXPECT_FALSE(store->getBool("nothing"));
+    EXPECT_EQ(store->getInt("nothing"), 0);
+    EXPECT_EQ(store->getFloat("nothing"), 0.0f);
+    EXPECT_EQ(store->getString("nothing"), "");
+    EXPECT_TRUE(store->getBool("nothing", true));
+    EXPECT_EQ(store->getInt("nothing", -3), -3);
+    EXPECT_EQ(store->getFloat("nothing", 2.5f), 2.5f);
+    EXPECT_EQ(store->getString("nothing", "fallback"), "fallback");
+}
+
+TEST_F(SettingsTest, LaterSetOverwritesAndMayChangeType) {
+    auto store = reopen();
+    store->setInt("value", 5);
+    store->setInt("value", 6);
+    EXPECT_EQ(store->getInt("value"), 6); // unflushed values are visible to reads
+    store->setString("value", "text");
+    store->flush();
+    EXPECT_EQ(reopen()->getString("value"), "text");
+}
+
+TEST_F(SettingsTest, KeysAndValuesWithSqlAreStoredLiterally) {
+    const std::vector<std::string> keys = {"'; DROP TABLE settings; --", "Robert\"); DELETE FROM settings;",
+                                           "key with 'quotes' and \"doubles\"", "?1", "%s%n"};
+    {
+        auto store = reopen();
+        store->setInt("plain", 42);
+        for (const std::string& key : keys) store->setString(key, key);
+        store->flush();
+    }
+    auto store = reopen();
+    EXPECT_EQ(store->getInt("plain"), 42);
+    for (const std::string& key : keys) EXPECT_EQ(store->getString(key), key) << key;
+    EXPECT_FALSE(store->has("'"));
+}
+
+TEST_F(SettingsTest, CloseCommitsPendingValues) {
+    reopen()->setInt("pending", 9);
+    EXPECT_EQ(reopen()->getInt("pending"), 9);
+}
+
+TEST_F(SettingsTest, ProcessWideStoreUsesTheDefaultPath) {
+    Settings::setDefaultPath(dbPath);
+    Settings::resetInstance();
+    Settings::getInstance().setInt("DataCoinCount", 12);
+    EXPECT_EQ(Settings::getInstance().path(), dbPath);
+    EXPECT_EQ(Settings::dataDirectory(), dir.path());
+    Settings::resetInstance(); // closing flushes
+    EXPECT_EQ(reopen()->getInt("DataCoinCount"), 12);
+    Settings::resetInstance();
+    Settings::setDefaultPath("");
+}
+
+TEST(SettingsDefaultPath, FollowsXdgDataHome) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    std::string previous = saved ? saved : "";
+    setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(Settings::defaultDataDirectory(), "/data/home/quillfire");
+    setenv("XDG_DATA_HOME", "", 1); // empty or relative values are ignored
+    EXPECT_NE(Settings::defaultDataDirectory().find("/.local/share/quillfire"), std::string::npos);
+    if (saved)
+        setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+};
+
+class SettingsDamageTest : public SettingsTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(SettingsDamageTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
+    {
+        std::ofstream out(dbPath, std::ios::binary);
+        out << GetParam().bytes;
+    }
+    auto store = reopen();
+    EXPECT_EQ(store->getInt("anything", -1), -1);
+    store->setInt("fresh", 1);
+    store->flush();
+    EXPECT_EQ(reopen()->getInt("fresh"), 1);
+
+    std::vector<std::string> aside = filesStartingWith(dir.path(), "settings.db.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), GetParam().bytes);
+}
+
+// A header that claims to be SQLite followed by nonsense pages, and plain garbage.
+INSTANTIATE_TEST_SUITE_P(Garbage, SettingsDamageTest,
+                         ::testing::Values(DamagedCase{"text", std::string(5000, 'Z')},
+                                           DamagedCase{"header", std::string("SQLite format 3\0", 16) +
+                                                                     std::string(8192, '\x7f')}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, CorruptedTablePagesAreDetected) {
+    {
+        auto store = reopen();
+        for (int i = 0; i < 2000; ++i) store->setString("key" + std::to_string(i), std::string(40, 'v'));
+        store->flush();
+    }
+    // Fold the WAL into the main file, then trample the middle of it (past the header page).
+    {
+        std::fstream file(dbPath, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(4096 * 3);
+        std::string noise(4096 * 4, '\xa5');
+        file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    }
+    auto store = reopen();
+    EXPECT_FALSE(store->has("key5"));
+    EXPECT_EQ(filesStartingWith(dir.path(), "settings.db.damaged-").size(), 1u);
+}
+
+namespace {
+
+// Child side of the kill test: writes rounds of values, flushing each round and then reporting its number.
+[[noreturn]] void writeForever(const std::string& path, int reportFd, int firstRound) {
+    auto store = Settings::open(path);
+    for (int round = firstRound;; ++round) {
+        store->setInt("round", round);
+        store->setString("text" + std::to_string(round), std::string(200 + round % 300, 'q'));
+        store->setFloat("float" + std::to_string(round), static_cast<float>(round) * 0.5f);
+        store->flush();
+        // Unflushed writes stay open while the parent may kill us.
+        store->setInt("round", -1);
+        store->setBool("unflushed" + std::to_string(round), true);
+        if (write(reportFd, &round, sizeof round) != sizeof round) _exit(1);
+    }
+}
+
+} // namespace
+
+TEST_F(SettingsTest, FlushedValuesSurviveSigkillAtAnyMoment) {
+    int nextRound = 0;
+    // Each pass kills the writer after a different number of flushes, so the kill lands at varied points.
+    for (int stopAfter : {37, 101, 263}) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            writeForever(dbPath, fds[1], nextRound);
+        }
+        close(fds[1]);
+        int reported = -1;
+        int value = 0;
+        while (reported < nextRound + stopAfter && read(fds[0], &value, sizeof value) == sizeof value)
+            reported = value;
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_GE(reported, nextRound);
+
+        auto store = reopen();
+        EXPECT_GE(store->getInt("round"), reported) << "flushed counter lost";
+        for (int round = 0; round <= reported; ++round) {
+            ASSERT_EQ(store->getString("text" + std::to_string(round)), std::string(200 + round % 300, 'q'))
+                << "round " << round;
+            ASSERT_EQ(store->getFloat("float" + std::to_string(round)), static_cast<float>(round) * 0.5f);
+        }
+        nextRound = store->getInt("round") + 1;
+    }
+    EXPECT_TRUE(filesStartingWith(dir.path(), "settings.db.damaged-").empty());
+}
