@@ -1,0 +1,6 @@
+#include "common/DevManager.h"
+
+DevManager& DevManager::getInstance() {
+    static DevManager instance;
+    return instance;
+}
