@@ -1,0 +1,260 @@
+#include "progress/BadgeManager.h"
+
+#include "common/DevManager.h"
+#include "common/Enums.h"
+#include "engine/storage/Settings.h"
+#include "progress/StoredKeys.h"
+#include "progress/TextManager.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+engine::Settings& store() {
+    return engine::Settings::getInstance();
+}
+
+constexpr int kKillThreshold = 20000;
+constexpr int kDeathThreshold = 30;
+constexpr int kSnsThreshold = 3;
+constexpr int kCoinThreshold = 3000;
+constexpr int kPeaceMakerThreshold = 5;
+constexpr int kPlanetThreshold = 16;
+constexpr int kWarpThreshold = 200;
+constexpr int kRunThreshold = 11;
+constexpr float kEndlessThreshold = 900.0f;
+
+// One row per _achievements value, in value order. The infinity time is the one float statistic: its
+// row has no integer getter and is compared and printed on its own.
+struct BadgeRow {
+    const char* flagKey;
+    int titleText;
+    int statText;
+    int (BadgeManager::*value)() const;
+    int threshold;
+};
+
+constexpr BadgeRow kBadges[] = {
+    {keys::BadgeBeginner, TEXT_BADGE_BEGINNER_TITLE, TEXT_BADGE_BEGINNER_STAT,
+     &BadgeManager::getBeginnerProgress, 1},
+    {keys::BadgeKillCount, TEXT_BADGE_KILL_TITLE, TEXT_BADGE_KILL_STAT, &BadgeManager::getKillCount,
+     kKillThreshold},
+    {keys::BadgeWarpMaster, TEXT_BADGE_WARP_TITLE, TEXT_BADGE_WARP_STAT, &BadgeManager::getWarpCount,
+     kWarpThreshold},
+    {keys::BadgeClearAllPlanet, TEXT_BADGE_CONQUEROR_TITLE, TEXT_BADGE_CONQUEROR_STAT,
+     &BadgeManager::getCurrentPlanet, kPlanetThreshold},
+    {keys::BadgeSns, TEXT_BADGE_SNS_TITLE, TEXT_BADGE_SNS_STAT, &BadgeManager::getSnsCount, kSnsThreshold},
+    {keys::BadgeIAmRich, TEXT_BADGE_RICH_TITLE, TEXT_BADGE_RICH_STAT, &BadgeManager::getTotalCoinCount,
+     kCoinThreshold},
+    {keys::BadgeClearWithNoBullet, TEXT_BADGE_PEACE_TITLE, TEXT_BADGE_PEACE_STAT,
+     &BadgeManager::getPeaceMakerCount, kPeaceMakerThreshold},
+    {keys::BadgeDeath, TEXT_BADGE_DEATH_TITLE, TEXT_BADGE_DEATH_STAT, &BadgeManager::getDeathCount,
+     kDeathThreshold},
+    {keys::BadgeRunIt, TEXT_BADGE_RUN_TITLE, TEXT_BADGE_RUN_STAT, &BadgeManager::getRunCount, kRunThreshold},
+    {keys::BadgeEndlessTime, TEXT_BADGE_ENDLESS_TITLE, TEXT_BADGE_ENDLESS_STAT, nullptr, 0},
+};
+
+constexpr int kBadgeCount = static_cast<int>(sizeof kBadges / sizeof kBadges[0]);
+static_assert(kBadgeCount == BADGE_ENDLESS_TIME + 1, "one row per badge");
+
+const BadgeRow* badgeRow(int badge) {
+    return badge >= 0 && badge < kBadgeCount ? &kBadges[badge] : nullptr;
+}
+
+// The order in which checkAllBadges rewrites the flags.
+constexpr int kCheckOrder[] = {BADGE_DEATH,     BADGE_CLEAR_ALL_PLANET,     BADGE_KILL_COUNT,  BADGE_SNS,
+                               BADGE_I_AM_RICH, BADGE_CLEAR_WITH_NO_BULLET, BADGE_WARP_MASTER, BADGE_RUN_IT,
+                               BADGE_BEGINNER,  BADGE_ENDLESS_TIME};
+
+// The planets whose conquest without firing is tracked.
+struct PeaceMakerRow {
+    int planet;
+    const char* key;
+};
+
+constexpr PeaceMakerRow kPeaceMakerPlanets[] = {
+    {PLANET_1, keys::DataPeaceMaker1}, {PLANET_2, keys::DataPeaceMaker2}, {PLANET_3, keys::DataPeaceMaker3},
+    {PLANET_4, keys::DataPeaceMaker4}, {PLANET_6, keys::DataPeaceMaker6}, {PLANET_11, keys::DataPeaceMaker11},
+};
+
+// Counters stop at the limits of int rather than wrapping round to negative values.
+int saturatingAdd(int value, long long n) {
+    long long sum = static_cast<long long>(value) + n;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+} // namespace
+
+BadgeManager& BadgeManager::getInstance() {
+    static BadgeManager instance;
+    return instance;
+}
+
+int BadgeManager::getBadgeKillCount() const {
+    return kKillThreshold;
+}
+int BadgeManager::getBadgeDeathCount() const {
+    return kDeathThreshold;
+}
+int BadgeManager::getBadgeSnsCount() const {
+    return kSnsThreshold;
+}
+int BadgeManager::getBadgeCoinCount() const {
+    return kCoinThreshold;
+}
+int BadgeManager::getBadgePeaceMakerCount() const {
+    return kPeaceMakerThreshold;
+}
+int BadgeManager::getBadgePlanet() const {
+    return kPlanetThreshold;
+}
+int BadgeManager::getBadgeWarpCount() const {
+    return kWarpThreshold;
+}
+int BadgeManager::getBadgeRunCount() const {
+    return kRunThreshold;
+}
+float BadgeManager::getBadgeEndlessTime() const {
+    return kEndlessThreshold;
+}
+
+bool BadgeManager::getBadgeUnlocked(int badge) const {
+    const BadgeRow* row = badgeRow(badge);
+    return row && store().getBool(row->flagKey);
+}
+
+int BadgeManager::getKillCount() const {
+    return store().getInt(keys::DataKillCount);
+}
+int BadgeManager::getDeathCount() const {
+    return store().getInt(keys::DataDeathCount);
+}
+int BadgeManager::getSnsCount() const {
+    return store().getInt(keys::DataSnsCount);
+}
+int BadgeManager::getCoin() const {
+    return store().getInt(keys::DataCoinCount);
+}
+int BadgeManager::getTotalCoinCount() const {
+    return store().getInt(keys::DataTotalCoinCount);
+}
+int BadgeManager::getWarpCount() const {
+    return store().getInt(keys::DataWarpCount);
+}
+int BadgeManager::getRunCount() const {
+    return store().getInt(keys::DataRunCount);
+}
+int BadgeManager::getCurrentPlanet() const {
+    return store().getInt(keys::DataCurrentPlanet);
+}
+float BadgeManager::getEndlessTime() const {
+    return store().getFloat(keys::DataEndlessTime);
+}
+
+int BadgeManager::getPeaceMakerCount() const {
+    int count = 0;
+    for (const PeaceMakerRow& row : kPeaceMakerPlanets) count += store().getBool(row.key) ? 1 : 0;
+    return count;
+}
+
+int BadgeManager::getBeginnerProgress() const {
+    return getCurrentPlanet() >= 1 ? 1 : 0;
+}
+
+void BadgeManager::setBadge(int badge, bool earned) {
+    store().setBool(kBadges[badge].flagKey, earned);
+}
+
+bool BadgeManager::badgeEarned(int badge) const {
+    const BadgeRow& row = kBadges[badge];
+    if (!row.value) return getEndlessTime() >= kEndlessThreshold;
+    return (this->*row.value)() >= row.threshold;
+}
+
+void BadgeManager::addToCounter(const char* key, int n, int badge) {
+    int value = saturatingAdd(store().getInt(key), n);
+    store().setInt(key, value);
+    if (value >= kBadges[badge].threshold) setBadge(badge, true);
+    store().flush();
+}
+
+void BadgeManager::addKillCount(int n) {
+    addToCounter(keys::DataKillCount, n, BADGE_KILL_COUNT);
+}
+void BadgeManager::addDeathCount() {
+    addToCounter(keys::DataDeathCount, 1, BADGE_DEATH);
+}
+void BadgeManager::addSnsCount() {
+    addToCounter(keys::DataSnsCount, 1, BADGE_SNS);
+}
+void BadgeManager::addWarpCount() {
+    addToCounter(keys::DataWarpCount, 1, BADGE_WARP_MASTER);
+}
+void BadgeManager::addRunCount() {
+    addToCounter(keys::DataRunCount, 1, BADGE_RUN_IT);
+}
+
+void BadgeManager::addTotalCoinCount(int n) {
+    addToCounter(keys::DataTotalCoinCount, n, BADGE_I_AM_RICH);
+    earnCoin(n);
+}
+
+void BadgeManager::earnCoin(int n) {
+    store().setInt(keys::DataCoinCount, saturatingAdd(getCoin(), n));
+    store().flush();
+}
+
+void BadgeManager::useCoin(int n) {
+    int coins = getCoin();
+    store().setInt(keys::DataCoinCount, n <= coins ? saturatingAdd(coins, -static_cast<long long>(n)) : 0);
+    store().flush();
+}
+
+void BadgeManager::unlockPlanet(int planet) {
+    store().setInt(keys::DataCurrentPlanet, saturatingAdd(planet, 1));
+    if (planet == PLANET_1) setBadge(BADGE_BEGINNER, true);
+    if (planet == PLANET_16) setBadge(BADGE_CLEAR_ALL_PLANET, true);
+    store().flush();
+}
+
+void BadgeManager::unlockPeaceMaker(int planet) {
+    for (const PeaceMakerRow& row : kPeaceMakerPlanets)
+        if (row.planet == planet) store().setBool(row.key, true);
+    if (getPeaceMakerCount() >= kPeaceMakerThreshold) setBadge(BADGE_CLEAR_WITH_NO_BULLET, true);
+    store().flush();
+}
+
+void BadgeManager::reportEndlessTime(float seconds) {
+    if (!(seconds > getEndlessTime())) return;
+    store().setFloat(keys::DataEndlessTime, seconds);
+    // Strictly above here; checkAllBadges at the next start also grants exactly 900 s.
+    if (seconds > kEndlessThreshold) setBadge(BADGE_ENDLESS_TIME, true);
+    store().flush();
+}
+
+void BadgeManager::checkAllBadges() {
+    for (int badge : kCheckOrder) setBadge(badge, badgeEarned(badge));
+    if (DevManager::getInstance().showAllBadges())
+        for (int badge = 0; badge < kBadgeCount; ++badge) setBadge(badge, true);
+    store().flush();
+}
+
+std::string BadgeManager::formatMinutes(float seconds) {
+    long long whole = std::llround(seconds);
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
+}
+
+std::string BadgeManager::getBadgeUnlockedText(int badge) const {
+    const BadgeRow* row = badgeRow(badge);
+    if (!row) return {};
+    TextManager& texts = TextManager::getInstance();
+    std::string text = texts.getText(row->titleText) + texts.getText(row->statText);
+    if (!row->value) return text + formatMinutes(getEndlessTime()) + "/" + formatMinutes(kEndlessThreshold);
+    return text + std::to_string((this->*row->value)()) + "/" + std::to_string(row->threshold);
+}
