@@ -1,0 +1,68 @@
+#include "engine/storage/ScoreTable.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/SqliteStatement.h"
+
+#include <ctime>
+#include <sqlite3.h>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS scores ("
+                                "board TEXT NOT NULL, score INTEGER NOT NULL, time INTEGER NOT NULL);"
+                                "CREATE INDEX IF NOT EXISTS scores_by_board ON scores (board, score DESC)";
+
+} // namespace
+
+std::unique_ptr<ScoreTable> ScoreTable::open(const std::string& path) {
+    return std::unique_ptr<ScoreTable>(new ScoreTable(SqliteDatabase::open(path, kSchema)));
+}
+
+std::string ScoreTable::defaultPath() {
+    return Settings::dataDirectory() + "/scores.db";
+}
+
+void ScoreTable::submit(const std::string& board, int64_t score) {
+    if (!db_->exec("BEGIN IMMEDIATE")) return;
+    SqliteStatement insert(db_->handle(), "INSERT INTO scores (board, score, time) VALUES (?1, ?2, ?3)");
+    insert.bind(1, board);
+    insert.bind(2, score);
+    insert.bind(3, static_cast<int64_t>(std::time(nullptr)));
+    insert.step();
+    SqliteStatement prune(db_->handle(),
+                          "DELETE FROM scores WHERE board = ?1 AND rowid NOT IN (SELECT rowid FROM scores "
+                          "WHERE board = ?1 ORDER BY score DESC, time ASC, rowid ASC LIMIT ?2)");
+    prune.bind(1, board);
+    prune.bind(2, static_cast<int64_t>(kMaxPerBoard));
+    prune.step();
+    if (insert.lastCode() != SQLITE_DONE || prune.lastCode() != SQLITE_DONE) {
+        Log::colored(255, 0, 0, "[ERROR] %s: cannot record a score on %s: %s", path().c_str(), board.c_str(),
+                     sqlite3_errmsg(db_->handle()));
+        db_->exec("ROLLBACK");
+        return;
+    }
+    db_->exec("COMMIT");
+}
+
+std::optional<int64_t> ScoreTable::best(const std::string& board) {
+    SqliteStatement query(db_->handle(),
+                          "SELECT MAX(score) FROM scores WHERE board = ?1 HAVING COUNT(*) > 0");
+    query.bind(1, board);
+    if (!query.step()) return std::nullopt;
+    return query.columnInt(0);
+}
+
+std::vector<ScoreTable::Entry> ScoreTable::top(const std::string& board, int count) {
+    SqliteStatement query(db_->handle(), "SELECT score, time FROM scores WHERE board = ?1 "
+                                         "ORDER BY score DESC, time ASC, rowid ASC LIMIT ?2");
+    query.bind(1, board);
+    query.bind(2, static_cast<int64_t>(count));
+    std::vector<Entry> entries;
+    while (query.step()) entries.push_back({board, query.columnInt(0), query.columnInt(1)});
+    return entries;
+}
+
+} // namespace engine
