@@ -1,0 +1,75 @@
+#pragma once
+// The platform bridge of the desktop build: local leaderboards, file analytics, logged no-op ads.
+
+#include "engine/storage/ScoreTable.h"
+#include "platform/AnalyticsLog.h"
+#include "platform/PlatformBridge.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// Always signed in. Scores go to two local leaderboards (scores.db beside the settings), analytics to
+/// analytics.jsonl in the same folder; banners and rating are logged. The pictures (leaderboard overlay,
+/// sponsor countdown, "saved" notice) are drawn by the scene code through the hooks below.
+class DesktopPlatformBridge final : public PlatformBridge {
+  public:
+    /// One leaderboard as shown: its id and its best scores, highest first.
+    struct Leaderboard {
+        std::string id;
+        std::vector<engine::ScoreTable::Entry> best;
+    };
+    /// Scores each board shows in the overlay.
+    static constexpr int kShownScores = 10;
+
+    /// Uses `dataDirectory` for scores.db and analytics.jsonl; the settings folder by default.
+    explicit DesktopPlatformBridge(std::string dataDirectory = "");
+
+    bool isSignedIn() override { return true; }
+    void signIn() override;
+    void submitScore(const std::string& leaderboardId, int score) override;
+    void showLeaderboards() override;
+    void showBanner(int positionCode) override;
+    void hideBanner(int positionCode) override;
+    bool canShowUnityAd() override { return videoAvailable_; }
+    bool isAdColonyVideoReady() override { return videoAvailable_; }
+    void showAdColonyVideo(bool prePopup, bool postPopup) override;
+    void shareFacebook(const std::string& title, const std::string& caption, const std::string& hashtag,
+                       const std::string& link, const std::string& imagePath) override;
+    void tweet(const std::string& text, const std::string& url, const std::string& imagePath) override;
+    void setScreenName(const std::string& name) override;
+    void sendEvent(const std::string& category, const std::string& action, const std::string& label,
+                   int value) override;
+    void rateApp() override;
+
+    /// Whether both video networks report a video ready (false for the host's --no-video).
+    void setVideoAvailable(bool available) { videoAvailable_ = available; }
+    /// The screenshot of the last share ("" before any).
+    const std::string& lastSharedImage() const { return lastSharedImage_; }
+    /// The local leaderboards.
+    engine::ScoreTable& scores() { return *scores_; }
+    /// The analytics file.
+    const AnalyticsLog& analytics() const { return analytics_; }
+
+    /// Draws the leaderboard overlay with both boards.
+    std::function<void(const std::vector<Leaderboard>& boards)> onShowLeaderboard;
+    /// Shows the sponsor countdown for a network ("Unity" or "AdColony") and calls
+    /// PlatformBridge::postAdWatched() when it ends. Without it a video counts as watched at once.
+    std::function<void(const std::string& network)> onPlayVideo;
+    /// Shows the "saved" notice for a shared screenshot.
+    std::function<void(const std::string& imagePath)> onShareSaved;
+
+  protected:
+    void playUnityAd() override;
+
+  private:
+    void playVideo(const std::string& network);
+    void keepShare(const std::string& service, const std::string& imagePath);
+
+    std::string dataDirectory_;
+    std::unique_ptr<engine::ScoreTable> scores_;
+    AnalyticsLog analytics_;
+    bool videoAvailable_ = true;
+    std::string lastSharedImage_;
+};
