@@ -52,16 +52,25 @@ inline constexpr char DataPeaceMaker4[] = "DataPeaceMaker4";
 inline constexpr char DataPeaceMaker6[] = "DataPeaceMaker6";
 /// bool: PLANET_11 conquered without firing.
 inline constexpr char DataPeaceMaker11[] = "DataPeaceMaker11";
-/// bool badge flags, one per _achievements value.
+/// bool: BADGE_BEGINNER unlocked.
 inline constexpr char BadgeBeginner[] = "BadgeBeginner";
+/// bool: BADGE_KILL_COUNT unlocked.
 inline constexpr char BadgeKillCount[] = "BadgeKillCount";
+/// bool: BADGE_WARP_MASTER unlocked.
 inline constexpr char BadgeWarpMaster[] = "BadgeWarpMaster";
+/// bool: BADGE_CLEAR_ALL_PLANET unlocked.
 inline constexpr char BadgeClearAllPlanet[] = "BadgeClearAllPlanet";
+/// bool: BADGE_SNS unlocked.
 inline constexpr char BadgeSns[] = "BadgeSns";
+/// bool: BADGE_I_AM_RICH unlocked.
 inline constexpr char BadgeIAmRich[] = "BadgeIAmRich";
+/// bool: BADGE_CLEAR_WITH_NO_BULLET unlocked.
 inline constexpr char BadgeClearWithNoBullet[] = "BadgeClearWithNoBullet";
+/// bool: BADGE_DEATH unlocked.
 inline constexpr char BadgeDeath[] = "BadgeDeath";
+/// bool: BADGE_RUN_IT unlocked.
 inline constexpr char BadgeRunIt[] = "BadgeRunIt";
+/// bool: BADGE_ENDLESS_TIME unlocked.
 inline constexpr char BadgeEndlessTime[] = "BadgeEndlessTime";
 
 } // namespace keys
