@@ -36,26 +36,29 @@ class Bullet : public engine::Sprite {
     /// Lightning animation: flickers in after up to 0.1 s, fade 1.8 s, harmless after 0.05 s.
     engine::Ptr<engine::ActionInterval> getLightningLaserAction();
 
-    engine::Vec2 velocity;          ///< homing step, units per frame
+    engine::Vec2 velocity; ///< homing step, units per frame
     _bullettype bulletType = BULLET_PLASMA;
-    bool fromBuddy = false;         ///< a targeted beam drawn from the drone
-    int burstsLeft = 1;             ///< explosions a bomb still has to make
-    Enemy* target = nullptr;        ///< enemy a homing shot or targeted beam aims at
-    bool homing = false;            ///< a proton steering toward its target
-    bool fromGhost = false;         ///< fired from the ghost ship
-    float baseHeight = 0.0f;        ///< unscaled sprite height, for stretching beams
-    bool finished = false;          ///< done; the manager removes it next frame
-    float damage = 1.0f;            ///< damage per hit
-    bool harmless = false;          ///< a beam past its damaging moment
-    engine::Vec2 targetPosition;    ///< last known target position
+    bool fromBuddy = false;      ///< a targeted beam drawn from the drone
+    int burstsLeft = 1;          ///< explosions a bomb still has to make
+    Enemy* target = nullptr;     ///< enemy a homing shot or targeted beam aims at
+    bool homing = false;         ///< a proton steering toward its target
+    bool fromGhost = false;      ///< fired from the ghost ship
+    float baseHeight = 0.0f;     ///< unscaled sprite height, for stretching beams
+    bool finished = false;       ///< done; the manager removes it next frame
+    float damage = 1.0f;         ///< damage per hit
+    bool harmless = false;       ///< a beam past its damaging moment
+    engine::Vec2 targetPosition; ///< last known target position
 
   protected:
     Bullet() = default;
+
+    bool bursting = false; ///< a bomb has begun its bursts
 
   private:
     void applyLook();
     void addBody();
     void removeNow();
+    void growWaveBody();
     engine::Ptr<engine::ActionInterval> beamAction(float widthScale, float fadeTime, float wait,
                                                    const float (&steps)[3][2], bool setWidth);
 };

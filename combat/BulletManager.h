@@ -102,7 +102,7 @@ class BulletManager {
     int getShotCount() const { return shotCount; }
 
     /// The pink drone's curve height factor (process-wide).
-    float getPinkCurveFactor() const { return pinkFactor; }
+    float getPinkCurveFactor() const { return static_cast<float>(pinkTenths) / 10.0f; }
 
   private:
     BulletManager() = default;
@@ -118,6 +118,6 @@ class BulletManager {
     std::vector<engine::Ptr<Bullet>> playerBullets;
     std::vector<engine::Ptr<Bullet>> enemyBullets;
     int shotCount = 0;
-    float pinkFactor = 0.5f;
-    float pinkStep = 0.1f;
+    int pinkTenths = 5; ///< the pink curve factor in tenths
+    int pinkStep = 1;
 };

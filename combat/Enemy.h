@@ -24,8 +24,8 @@ class Enemy : public engine::Sprite {
     /// Stores kind and move id, places the enemy and applies its kind's table row and routines.
     void initEnemy(_enemyid id, const engine::Vec2& position, _moveid moveId);
     /// Replaces the body: a circle of `radius` (a box of the bounding box for the second boss).
-    void addPhysicsBody(float radius, float mass, int category, int contactMask, int collisionMask, bool dynamic,
-                        bool rotationEnabled);
+    void addPhysicsBody(float radius, float mass, int category, int contactMask, int collisionMask,
+                        bool dynamic, bool rotationEnabled);
     /// Takes damage from a bullet kind: death sound, shake event and explosion, or a hit flash.
     void hitByBullet(float damage, _bullettype type);
     /// A contact began with another node (null allowed): ship-side bullets that are not harmless hurt.
@@ -83,17 +83,17 @@ class Enemy : public engine::Sprite {
     /// Moves since the second boss last fired its laser volley (process-wide).
     static int boss2MoveCount;
 
-    bool started = false;       ///< the first per-frame update has run
+    bool started = false; ///< the first per-frame update has run
     _enemyid enemyId = ENEMY_ROCK;
     _moveid moveId = MOVE_NONE;
-    float hp = 0.0f;            ///< hit points; dead at or below 0
-    Enemy* parent = nullptr;    ///< a part's boss
-    Enemy* laserPart = nullptr; ///< second boss: its laser part, null once destroyed
-    Enemy* leftPart = nullptr;  ///< a boss's left part, null once destroyed
-    Enemy* rightPart = nullptr; ///< a boss's right part, null once destroyed
-    bool awake = false;         ///< the probe is firing its burst
-    float mineAngle = 360.0f;   ///< probe burst direction, degrees
-    int mineShots = 0;          ///< probe shots in the current burst
+    float hp = 0.0f;                               ///< hit points; dead at or below 0
+    Enemy* parent = nullptr;                       ///< a part's boss
+    Enemy* laserPart = nullptr;                    ///< second boss: its laser part, null once destroyed
+    Enemy* leftPart = nullptr;                     ///< a boss's left part, null once destroyed
+    Enemy* rightPart = nullptr;                    ///< a boss's right part, null once destroyed
+    bool awake = false;                            ///< the probe is firing its burst
+    float mineAngle = 360.0f;                      ///< probe burst direction, degrees
+    int mineShots = 0;                             ///< probe shots in the current burst
     std::vector<engine::Ptr<Bullet>> hoverBullets; ///< bullets aiming at this enemy
 
   protected:
@@ -112,8 +112,10 @@ class Enemy : public engine::Sprite {
     void announceDeath(_bullettype type);
     void giveBossItsBody(const Enemy* lastPart);
     void repeatAfter(float seconds, void (Enemy::*routine)());
+    void boss1Special(bool alone);
     void boss1Attack(bool alone);
-    void boss1Move(bool alone);
+    void boss1Move();
+    void moveBossTo(const engine::Vec2& to, float speed, int tag);
     void boss2Move(bool alone);
     void boss2LaserVolley();
     void boss2GunFire();

@@ -38,8 +38,8 @@ class Player : public engine::Sprite {
     /// A horizontal drag step: banks the ship toward it.
     void bodyTurn(float dx);
     /// Three-frame banking animation of a ship toward a side (reversed ends level).
-    static engine::Ptr<engine::ActionInterval> getTurningAction(_playershiptype type, _turndirection direction,
-                                                                bool reverse);
+    static engine::Ptr<engine::ActionInterval> getTurningAction(_playershiptype type,
+                                                                _turndirection direction, bool reverse);
     /// Jumps to a point, invisible for 0.28 s.
     void warpTo(const engine::Vec2& position);
     /// A contact began with another node (null allowed): enemies and enemy bullets cost a life.
@@ -114,21 +114,21 @@ class Player : public engine::Sprite {
 
     bool lightningActive = false;
     bool steelRainActive = false;
-    float specialTimeLeft = 0.0f;     ///< seconds of the running special left
-    float specialCooldownLeft = 0.0f; ///< seconds until the special may fire again
-    engine::Ptr<Buddy> buddy;         ///< the drone of this run, or null
+    float specialTimeLeft = 0.0f;          ///< seconds of the running special left
+    float specialCooldownLeft = 0.0f;      ///< seconds until the special may fire again
+    engine::Ptr<Buddy> buddy;              ///< the drone of this run, or null
     engine::Ptr<engine::Sprite> ghostShip; ///< SHIP_BUMMY's mirrored twin
     bool ghostActive = false;
-    float godTimeLeft = 0.0f;         ///< the ship can be hit only while this is below 0
+    float godTimeLeft = 0.0f; ///< the ship can be hit only while this is below 0
     int lives = 0;
     float turnIdleTime = 0.0f;
     bool turnedLeft = false;
     bool turnedRight = false;
-    bool ready = false;               ///< the entry flight has finished
+    bool ready = false; ///< the entry flight has finished
     float warpTime = 0.0f;
     std::deque<_normalfiretype> itemQueue; ///< weapon items, oldest first, at most four
-    float itemTime = 0.0f;            ///< age of the current weapon item, seconds
-    std::array<int, 4> fireLevel{};   ///< items of each colour in the queue
+    float itemTime = 0.0f;                 ///< age of the current weapon item, seconds
+    std::array<int, 4> fireLevel{};        ///< items of each colour in the queue
     _playershiptype shipType = SHIP_K123;
     bool warping = false;
     bool touching = false;

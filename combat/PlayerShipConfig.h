@@ -23,12 +23,12 @@ struct _playershipconfig {
 inline constexpr _playershipconfig kPlayerShipConfigs[] = {
     {"K-123", "Lightning Laser", "player_f_left2.png", "player_f_left1.png", "player_f_middle.png",
      "player_f_right1.png", "player_f_right2.png", "sp_light.png", 1, 3, 30.0f, 5.0f},
-    {"L-LE", "Final Flash", "player_a_left.png", "player_a_left.png", "player_a_middle.png", "player_a_right.png",
-     "player_a_right.png", "sp_genki.png", 2, 3, 30.0f, 2.0f},
-    {"M-270", "Steel Rain", "player_b_left.png", "player_b_left.png", "player_b_middle.png", "player_b_right.png",
-     "player_b_right.png", "sp_rain.png", 3, 3, 30.0f, 10.0f},
-    {"Bummy", "Ghost Ship", "player_d_left.png", "player_d_left.png", "player_d_middle.png", "player_d_right.png",
-     "player_d_right.png", "sp_ghost.png", 5, 3, 30.0f, 8.0f},
+    {"L-LE", "Final Flash", "player_a_left.png", "player_a_left.png", "player_a_middle.png",
+     "player_a_right.png", "player_a_right.png", "sp_genki.png", 2, 3, 30.0f, 2.0f},
+    {"M-270", "Steel Rain", "player_b_left.png", "player_b_left.png", "player_b_middle.png",
+     "player_b_right.png", "player_b_right.png", "sp_rain.png", 3, 3, 30.0f, 10.0f},
+    {"Bummy", "Ghost Ship", "player_d_left.png", "player_d_left.png", "player_d_middle.png",
+     "player_d_right.png", "player_d_right.png", "sp_ghost.png", 5, 3, 30.0f, 8.0f},
     {"ASG", "EMP Bomb", "player_c_left.png", "player_c_left.png", "player_c_middle.png", "player_c_right.png",
      "player_c_right.png", "sp_emp.png", 0, 3, 30.0f, 3.0f},
 };
