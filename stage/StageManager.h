@@ -173,7 +173,5 @@ class StageManager {
     void showDontShootCaption(engine::Node* scene);
     void spawnOrbRow(engine::Node* scene, int count, float spacing, _moveid path);
     void showWarningFlash(engine::Node* scene);
-    void appendItemColumns(std::vector<ObjectSpawn>& spawns, float time, float window, float interval);
-    void appendWeaponStreams(std::vector<ObjectSpawn>& spawns, int count);
-    void appendRandomWaveBody(_planetid planet, int kind, int shape);
+    void addRandomWaveAfter(_planetid source);
 };
