@@ -14,10 +14,10 @@ class PhysicsWorld;
 
 /// The one shape of a body.
 class PhysicsShape {
-public:
+  public:
     PhysicsBody* getBody() const { return body_; }
 
-private:
+  private:
     friend class PhysicsBody;
     PhysicsBody* body_ = nullptr;
 };
@@ -27,7 +27,7 @@ private:
 /// - the bodies push each other apart only when each one's category is in the other's collision mask.
 /// Forces accumulate (applyForce adds) and persist every step until resetForces.
 class PhysicsBody : public Ref {
-public:
+  public:
     /// A circle of `radius` centred on the node's anchor, density 1 (mass from area unless set).
     static Ptr<PhysicsBody> createCircle(float radius);
     /// A box of `size` centred on the node's anchor.
@@ -76,11 +76,11 @@ public:
     /// Backend handle (the b2Body), owned by the world.
     void* getBackendBody() const { return backendBody_; }
 
-protected:
+  protected:
     PhysicsBody();
     ~PhysicsBody() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Node;
     PhysicsShape shape_;
@@ -91,7 +91,7 @@ private:
     bool dynamic_ = true;
     bool gravity_ = true;
     bool rotation_ = true;
-    float mass_ = -1.0f; ///< < 0: from density
+    float mass_ = 0.0f; ///< game units; a new body gets the mass of density 1 per square metre
     uint32_t category_ = 0xffffffffu;
     uint32_t collision_ = 0xffffffffu;
     uint32_t contactTest_ = 0;
@@ -100,6 +100,37 @@ private:
     Node* node_ = nullptr;
     PhysicsWorld* world_ = nullptr;
     void* backendBody_ = nullptr;
+
+    /// Shape area in square metres at the given scale (never zero).
+    float areaInMetres(float scaleX, float scaleY) const;
+    /// True when the body can push nothing, so its shape only needs an overlap test.
+    bool pushesNothing() const { return collision_ == 0 || category_ == 0; }
+    /// Applies the masks to the Box2D fixture (sensor flag and re-filtering).
+    void refilter();
+
+    // Motion kept while the body is outside a world (scene units per second; degrees per second).
+    Vec2 velocity_;
+    float angularVelocity_ = 0.0f;
+
+    // Bookkeeping of the world.
+    size_t worldIndex_ = 0;
+    /// Bumped whenever the body's Box2D contacts may have been destroyed (removal, new shape, new type).
+    unsigned generation_ = 0;
+    /// What was last exchanged with the node: its local position and rotation, its parent's
+    /// node-to-world transform and the Box2D transform that matched them.
+    struct Sync {
+        bool valid = false;
+        Vec2 localPosition;
+        float localRotation = 0.0f;
+        AffineTransform parent;
+        float b2x = 0.0f, b2y = 0.0f, b2angle = 0.0f;
+    };
+    Sync sync_;
+    /// The shape follows the node's scale relative to the scale the node had when the body first
+    /// joined a world with it.
+    const Node* scaledNode_ = nullptr;
+    float attachScaleX_ = 1.0f, attachScaleY_ = 1.0f;
+    float shapeScaleX_ = 1.0f, shapeScaleY_ = 1.0f;
 };
 
 } // namespace engine
