@@ -7,12 +7,12 @@ namespace engine {
 
 /// The two shapes that began to touch. Their bodies' nodes may be removed inside the callback.
 class PhysicsContact {
-public:
+  public:
     PhysicsContact(PhysicsShape* a, PhysicsShape* b) : a_(a), b_(b) {}
     PhysicsShape* getShapeA() const { return a_; }
     PhysicsShape* getShapeB() const { return b_; }
 
-private:
+  private:
     PhysicsShape* a_;
     PhysicsShape* b_;
 };
