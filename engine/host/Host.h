@@ -12,14 +12,15 @@ class Application;
 /// Options shared by the hosts, parsed from the command line.
 struct HostOptions {
     bool headless = false;
-    std::optional<uint64_t> frames;     ///< stop after this many frames
-    std::optional<uint32_t> seed;       ///< reproducible random draws
-    std::string dataDir;                ///< settings, logs, screenshots ("" = default)
-    std::string assetsDir;              ///< resource pack ("" = built-in default)
+    std::optional<uint64_t> frames; ///< stop after this many frames
+    std::optional<uint32_t> seed;   ///< reproducible random draws
+    std::string dataDir;            ///< settings, logs, screenshots ("" = default)
+    std::string assetsDir;          ///< resource pack ("" = defaultAssetsDir)
+    std::string defaultAssetsDir;   ///< the pack the program was built with ("" = none)
     int windowWidth = 540;
     int windowHeight = 960;
-    std::string screenshotPath;         ///< write a screenshot here…
-    uint64_t screenshotFrame = 0;       ///< …after this frame
+    std::string screenshotPath;   ///< write a screenshot here…
+    uint64_t screenshotFrame = 0; ///< …after this frame (0 = after the last frame)
     std::string audioBackend = "sdl_mixer";
 };
 

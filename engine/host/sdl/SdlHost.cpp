@@ -1,0 +1,328 @@
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/host/Host.h"
+#include "engine/host/TouchTracker.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/storage/Settings.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+/// The longest frame step: a stall (a breakpoint, a dragged window) must not make the game jump.
+constexpr double MAX_FRAME_SECONDS = 0.1;
+/// Finger id of the mouse; real fingers get 1, 2, … .
+constexpr int MOUSE_FINGER = 0;
+
+struct KeyMapping {
+    SDL_Keycode sdl;
+    KeyCode key;
+};
+constexpr std::array<KeyMapping, 5> KEY_MAP{{
+    {SDLK_ESCAPE, KeyCode::Back},
+    {SDLK_AC_BACK, KeyCode::Back},
+    {SDLK_SPACE, KeyCode::Space},
+    {SDLK_RETURN, KeyCode::Enter},
+    {SDLK_KP_ENTER, KeyCode::Enter},
+}};
+
+KeyCode keyCodeFor(SDL_Keycode sdl) {
+    for (const KeyMapping& mapping : KEY_MAP) {
+        if (mapping.sdl == sdl) return mapping.key;
+    }
+    return KeyCode::Unknown;
+}
+
+/// The window, its renderer and the state of one windowed run.
+class SdlHost {
+  public:
+    SdlHost(Application& app, const HostOptions& options) : app_(app), options_(options) {}
+    ~SdlHost();
+    /// Creates the window and renderer; false (logged) on failure.
+    bool open();
+    int run();
+
+  private:
+    void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    void handleFinger(const SDL_TouchFingerEvent& event);
+    void handleMouse(const SDL_Event& event);
+    void handleKey(const SDL_KeyboardEvent& event);
+    void enterBackground();
+    void enterForeground();
+    void syncFrameSize();
+    Vec2 pixelToScene(float x, float y) const;
+    int fingerId(SDL_FingerID sdl, bool allocate);
+    void captureIfDue(bool lastFrame);
+    void pace(uint64_t frameStartMicros);
+
+    Application& app_;
+    const HostOptions& options_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    TouchTracker touches_;
+    std::map<SDL_FingerID, int> fingers_;
+    bool mouseDown_ = false;
+    bool background_ = false;
+    bool closed_ = false;
+    bool screenshotDone_ = false;
+    bool screenshotFailed_ = false;
+    uint64_t frames_ = 0;
+};
+
+SdlHost::~SdlHost() {
+    touches_.cancelAll();
+    Director::getInstance().reset();
+    Audio::setBackend(Audio::createBackend("null"));
+    Settings::resetInstance();
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool SdlHost::open() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::print("[window] SDL cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    // The mouse is its own finger; touches must not come in twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    window_ = SDL_CreateWindow("Quillfire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.windowWidth, options_.windowHeight, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        Log::print("[window] cannot open a %dx%d window: %s", options_.windowWidth, options_.windowHeight,
+                   SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer) {
+        Log::print("[window] no renderer for the window: %s", SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(nullptr, renderer, true);
+    Log::print("[window] %dx%d window, \"%s\" renderer", renderer_->getOutputWidth(),
+               renderer_->getOutputHeight(), renderer_->getDriverName().c_str());
+    syncFrameSize();
+    Director::getInstance().setRenderer(renderer_.get());
+    return true;
+}
+
+void SdlHost::syncFrameSize() {
+    renderer_->resize();
+    Director::getInstance().setFrameSize(
+        Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
+}
+
+Vec2 SdlHost::pixelToScene(float x, float y) const {
+    return Director::getInstance().convertPixelToScene({x, y});
+}
+
+int SdlHost::fingerId(SDL_FingerID sdl, bool allocate) {
+    auto found = fingers_.find(sdl);
+    if (found != fingers_.end()) return found->second;
+    if (!allocate) return -1;
+    auto taken = [this](int id) {
+        return std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; });
+    };
+    int id = MOUSE_FINGER + 1;
+    while (taken(id)) ++id;
+    fingers_[sdl] = id;
+    return id;
+}
+
+void SdlHost::handleFinger(const SDL_TouchFingerEvent& event) {
+    bool began = event.type == SDL_FINGERDOWN;
+    int id = fingerId(event.fingerId, began);
+    if (id < 0) return;
+    // Finger coordinates are normalised to the window; the frame texture covers the whole window.
+    Vec2 location = pixelToScene(event.x * float(renderer_->getOutputWidth()),
+                                 event.y * float(renderer_->getOutputHeight()));
+    int phase = began                            ? EventDispatcher::TOUCH_BEGAN
+                : event.type == SDL_FINGERMOTION ? EventDispatcher::TOUCH_MOVED
+                                                 : EventDispatcher::TOUCH_ENDED;
+    if (phase == EventDispatcher::TOUCH_ENDED) fingers_.erase(event.fingerId);
+    touches_.dispatch(phase, {{id, location}});
+}
+
+void SdlHost::handleMouse(const SDL_Event& event) {
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    float sx = windowW > 0 ? float(renderer_->getOutputWidth()) / float(windowW) : 1.0f;
+    float sy = windowH > 0 ? float(renderer_->getOutputHeight()) / float(windowH) : 1.0f;
+    if (event.type == SDL_MOUSEMOTION) {
+        if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) return;
+        touches_.dispatch(
+            EventDispatcher::TOUCH_MOVED,
+            {{MOUSE_FINGER, pixelToScene(float(event.motion.x) * sx, float(event.motion.y) * sy)}});
+        return;
+    }
+    const SDL_MouseButtonEvent& button = event.button;
+    if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
+    Vec2 location = pixelToScene(float(button.x) * sx, float(button.y) * sy);
+    if (event.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
+        mouseDown_ = true;
+        touches_.dispatch(EventDispatcher::TOUCH_BEGAN, {{MOUSE_FINGER, location}});
+    } else if (event.type == SDL_MOUSEBUTTONUP && mouseDown_) {
+        mouseDown_ = false;
+        touches_.dispatch(EventDispatcher::TOUCH_ENDED, {{MOUSE_FINGER, location}});
+    }
+}
+
+void SdlHost::handleKey(const SDL_KeyboardEvent& event) {
+    if (event.repeat) return;
+    KeyCode code = keyCodeFor(event.keysym.sym);
+    if (code == KeyCode::Unknown) return;
+    Director::getInstance().getEventDispatcher().dispatchKey(code, event.type == SDL_KEYDOWN);
+}
+
+void SdlHost::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    touches_.cancelAll();
+    fingers_.clear();
+    mouseDown_ = false;
+    app_.applicationDidEnterBackground();
+}
+
+void SdlHost::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    app_.applicationWillEnterForeground();
+}
+
+void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+        enterForeground();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        syncFrameSize();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        renderer_->present();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        closed_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        closed_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        handleFinger(event.tfinger);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+        handleMouse(event);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(event.key);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::captureIfDue(bool lastFrame) {
+    if (options_.screenshotPath.empty() || screenshotDone_) return;
+    bool due = options_.screenshotFrame == 0 ? lastFrame : frames_ == options_.screenshotFrame;
+    if (!due) return;
+    screenshotDone_ = true;
+    screenshotFailed_ = !captureRendererToPng(*renderer_, options_.screenshotPath);
+    if (!screenshotFailed_)
+        Log::print("[window] screenshot of frame %llu written to %s", (unsigned long long)frames_,
+                   options_.screenshotPath.c_str());
+}
+
+void SdlHost::pace(uint64_t frameStartMicros) {
+    uint64_t interval = uint64_t(Director::getInstance().getAnimationInterval() * 1e6);
+    uint64_t spent = Clock::nowMicros() - frameStartMicros;
+    if (spent + 1000 < interval) SDL_Delay(Uint32((interval - spent) / 1000));
+}
+
+int SdlHost::run() {
+    Director& director = Director::getInstance();
+    uint64_t last = Clock::nowMicros();
+    bool wasAnimating = true;
+    while (!closed_ && !director.isEnding()) {
+        uint64_t frameStart = Clock::nowMicros();
+        for (SDL_Event event; SDL_PollEvent(&event);) handleEvent(event);
+        if (closed_ || director.isEnding()) break;
+        if (!director.isAnimating()) {
+            // Stopped (in the background): keep pumping events, draw nothing.
+            wasAnimating = false;
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        uint64_t now = Clock::nowMicros();
+        if (!wasAnimating) last = now - uint64_t(director.getAnimationInterval() * 1e6);
+        wasAnimating = true;
+        double dt = std::min(double(now - last) / 1e6, MAX_FRAME_SECONDS);
+        last = now;
+        director.mainLoop(float(dt));
+        ++frames_;
+        bool lastFrame = (options_.frames && frames_ >= *options_.frames) || director.isEnding();
+        captureIfDue(lastFrame);
+        renderer_->present();
+        if (lastFrame) break;
+        pace(frameStart);
+    }
+    if (!options_.screenshotPath.empty() && !screenshotDone_) {
+        Log::print("[window] no screenshot: the run ended after %llu frames, before frame %llu",
+                   (unsigned long long)frames_, (unsigned long long)options_.screenshotFrame);
+        screenshotFailed_ = true;
+    }
+    Log::print("[window] ran %llu frames", (unsigned long long)frames_);
+    return screenshotFailed_ ? 1 : 0;
+}
+
+} // namespace
+
+int runSdlHost(Application& app, const HostOptions& options) {
+    applyCommonOptions(options);
+    Clock::useWall();
+    SdlHost host(app, options);
+    if (!host.open()) return 1;
+    Audio::setBackend(Audio::createBackend(options.audioBackend));
+    app.initContextAttributes();
+    if (!app.applicationDidFinishLaunching()) {
+        Log::print("[window] the application failed to launch");
+        return 1;
+    }
+    return host.run();
+}
+
+} // namespace engine

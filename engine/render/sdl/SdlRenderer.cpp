@@ -1,0 +1,222 @@
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+
+// Texture pixels are straight (not premultiplied) alpha, so "additive" weights the source colour by
+// its alpha before adding it: SDL's ADD mode (src-alpha, one). This is what one/one gives with
+// premultiplied pixels, and it keeps transparent texels and opacity fades right.
+SDL_BlendMode sdlBlendMode(BlendMode mode) {
+    return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+SDL_ScaleMode sdlScaleMode(TextureFilter filter) {
+    return filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool owns)
+    : window_(window), renderer_(renderer), owns_(owns) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) driverName_ = info.name;
+    createFrameTexture();
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (Director::getInstance().getRenderer() == this) Director::getInstance().setRenderer(nullptr);
+    // Textures may die while their holds are dropped, and their destructors may call releaseTexture:
+    // the registry is emptied first so that call finds nothing.
+    std::unordered_map<Texture*, Upload> uploads;
+    uploads.swap(uploads_);
+    for (auto& [texture, upload] : uploads) {
+        SDL_DestroyTexture(upload.texture);
+        if (texture->getBackendHandle() == &upload) texture->setBackendHandle(nullptr);
+    }
+    uploads.clear();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (owns_) {
+        SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+}
+
+void SdlRenderer::createFrameTexture() {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0) {
+        Log::print("[render] cannot read the output size: %s", SDL_GetError());
+        width_ = height_ = 0;
+    }
+    if (width_ <= 0 || height_ <= 0) return;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!frame_) {
+        // Without a frame texture the window's back buffer is drawn to; readPixels then works
+        // between endFrame and present.
+        Log::print("[render] no frame texture (%s); drawing to the window directly", SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, frame_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::resize() {
+    flush();
+    createFrameTexture();
+}
+
+void SdlRenderer::beginFrame(const Color4B& clearColor) {
+    drawCalls_ = 0;
+    triangles_ = 0;
+    SDL_SetRenderTarget(renderer_, frame_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(renderer_);
+}
+
+SdlRenderer::Upload* SdlRenderer::uploadFor(Texture* texture) {
+    auto* upload = static_cast<Upload*>(texture->getBackendHandle());
+    if (!upload || upload->owner != this) {
+        auto found = uploads_.find(texture);
+        upload = found != uploads_.end() ? &found->second : createUpload(texture);
+        if (!upload) return nullptr;
+    }
+    if (texture->isBackendDirty()) {
+        SDL_SetTextureScaleMode(upload->texture, sdlScaleMode(texture->getFilter()));
+        texture->setBackendDirty(false);
+    }
+    return upload;
+}
+
+SdlRenderer::Upload* SdlRenderer::createUpload(Texture* texture) {
+    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    if (w <= 0 || h <= 0 || texture->getPixels().size() != size_t(w) * size_t(h) * 4) return nullptr;
+    SDL_Texture* sdlTexture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!sdlTexture) {
+        Log::print("[render] cannot upload a %dx%d texture: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(sdlTexture, nullptr, texture->getPixels().data(), w * 4);
+    SDL_SetTextureScaleMode(sdlTexture, sdlScaleMode(texture->getFilter()));
+    texture->setBackendDirty(false);
+    Upload& upload = uploads_[texture];
+    upload.owner = this;
+    upload.texture = sdlTexture;
+    upload.hold = texture;
+    // Another renderer's upload keeps the handle; this one is then found through the registry.
+    if (!texture->getBackendHandle()) texture->setBackendHandle(&upload);
+    return &upload;
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount, BlendMode blend) {
+    if (vertexCount <= 0) return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        Upload* upload = uploadFor(texture);
+        if (!upload) return;
+        sdlTexture = upload->texture;
+    }
+    if (sdlTexture != batchTexture_ || blend != batchBlend_) {
+        flush();
+        batchTexture_ = sdlTexture;
+        batchBlend_ = blend;
+    }
+    int base = int(batchVertices_.size());
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        batchVertices_.push_back({{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
+    }
+    if (indices && indexCount > 0) {
+        for (int i = 0; i < indexCount; ++i) batchIndices_.push_back(base + indices[i]);
+    } else {
+        for (int i = 0; i < vertexCount; ++i) batchIndices_.push_back(base + i);
+    }
+}
+
+void SdlRenderer::flush() {
+    if (batchIndices_.empty()) return;
+    SDL_BlendMode mode = sdlBlendMode(batchBlend_);
+    if (batchTexture_)
+        SDL_SetTextureBlendMode(batchTexture_, mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), int(batchVertices_.size()),
+                           batchIndices_.data(), int(batchIndices_.size())) != 0) {
+        Log::print("[render] SDL_RenderGeometry failed: %s", SDL_GetError());
+    }
+    ++drawCalls_;
+    triangles_ += int(batchIndices_.size() / 3);
+    batchVertices_.clear();
+    batchIndices_.clear();
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    batchTexture_ = nullptr;
+    releaseUnused();
+}
+
+void SdlRenderer::releaseUnused() {
+    std::vector<Ptr<Texture>> unused;
+    for (auto it = uploads_.begin(); it != uploads_.end();) {
+        if (it->second.hold->getReferenceCount() > 1) {
+            ++it;
+            continue;
+        }
+        unused.push_back(std::move(it->second.hold));
+        destroyUpload(it->first, it->second);
+        it = uploads_.erase(it);
+    }
+    // The textures die here, after the registry no longer names them.
+    unused.clear();
+}
+
+void SdlRenderer::destroyUpload(Texture* texture, Upload& upload) {
+    SDL_DestroyTexture(upload.texture);
+    if (texture->getBackendHandle() == &upload) texture->setBackendHandle(nullptr);
+}
+
+void SdlRenderer::releaseTexture(Texture* texture) {
+    auto found = uploads_.find(texture);
+    if (found == uploads_.end()) return;
+    if (batchTexture_ == found->second.texture) flush();
+    Ptr<Texture> hold = std::move(found->second.hold);
+    destroyUpload(texture, found->second);
+    uploads_.erase(found);
+}
+
+std::vector<uint8_t> SdlRenderer::readPixels() {
+    flush();
+    if (width_ <= 0 || height_ <= 0) return {};
+    std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);
+    SDL_SetRenderTarget(renderer_, frame_);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width_ * 4) != 0) {
+        Log::print("[render] cannot read the frame back: %s", SDL_GetError());
+        return {};
+    }
+    return pixels;
+}
+
+void SdlRenderer::present() {
+    flush();
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+}
+
+} // namespace engine

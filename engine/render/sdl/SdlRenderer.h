@@ -1,0 +1,85 @@
+#pragma once
+// The Renderer over SDL2's SDL_Renderer: batched SDL_RenderGeometry into a frame texture.
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace engine {
+
+/// Draws through an SDL_Renderer. Every frame goes into a frame texture of the output size, so
+/// readPixels returns the last drawn frame at any time; present() shows it in the window.
+/// Consecutive triangles with the same texture and blend mode go out as one SDL_RenderGeometry call.
+///
+/// Textures are uploaded on first draw. The renderer holds a reference to each uploaded texture and
+/// frees the upload at the end of the first frame in which nobody else holds the texture, so a
+/// texture's upload never outlives it and never dangles, whatever order things are destroyed in.
+class SdlRenderer : public Renderer {
+  public:
+    /// Draws with `renderer` into `window`; with `owns` both are destroyed with this object.
+    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool owns);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    int getOutputWidth() const override { return width_; }
+    int getOutputHeight() const override { return height_; }
+    void beginFrame(const Color4B& clearColor) override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendMode blend) override;
+    void endFrame() override;
+    std::vector<uint8_t> readPixels() override;
+    void releaseTexture(Texture* texture) override;
+
+    /// Shows the last drawn frame in the window.
+    void present();
+    /// Follows a change of the window's size: the frame texture takes the new output size.
+    void resize();
+    /// Name of the SDL render driver ("opengl", "opengles2", …).
+    const std::string& getDriverName() const { return driverName_; }
+    /// SDL_RenderGeometry calls and triangles of the last frame (for tests and benchmarks).
+    int getDrawCallCount() const { return drawCalls_; }
+    int getTriangleCount() const { return triangles_; }
+    /// Textures currently uploaded.
+    size_t getUploadedTextureCount() const { return uploads_.size(); }
+
+  private:
+    struct Upload {
+        SdlRenderer* owner = nullptr;
+        SDL_Texture* texture = nullptr;
+        Ptr<Texture> hold;
+    };
+    Upload* uploadFor(Texture* texture);
+    Upload* createUpload(Texture* texture);
+    void flush();
+    void releaseUnused();
+    void destroyUpload(Texture* texture, Upload& upload);
+    void createFrameTexture();
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    bool owns_;
+    SDL_Texture* frame_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    std::string driverName_;
+    std::unordered_map<Texture*, Upload> uploads_;
+
+    // The batch being collected: one texture and one blend mode.
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Normal;
+    int drawCalls_ = 0;
+    int triangles_ = 0;
+};
+
+} // namespace engine
