@@ -1,0 +1,179 @@
+#include "app/LaunchOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+/// Frames a run without --frames lasts when it must end by itself (headless, autopilot).
+constexpr uint64_t DEFAULT_RUN_FRAMES = 600;
+constexpr int MAX_WINDOW_SIDE = 16384;
+
+/// Reads a whole decimal number in [low, high]; false when it is not one.
+template <class T> bool parseNumber(std::string_view text, T low, T high, T& out) {
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+/// One option: name, the value it takes ("" for a flag), help text, and how it applies a value.
+/// apply returns "" on success, else the error message.
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueName;
+    std::string_view help;
+    std::string (*apply)(LaunchOptions& options, std::string_view value);
+};
+
+std::string applyFrames(LaunchOptions& o, std::string_view v) {
+    uint64_t frames = 0;
+    if (!parseNumber<uint64_t>(v, 1, std::numeric_limits<uint64_t>::max(), frames))
+        return "--frames needs a whole number of frames, at least 1";
+    o.host.frames = frames;
+    return "";
+}
+
+std::string applySeed(LaunchOptions& o, std::string_view v) {
+    uint32_t seed = 0;
+    if (!parseNumber<uint32_t>(v, 0, std::numeric_limits<uint32_t>::max(), seed))
+        return "--seed needs a whole number from 0 to 4294967295";
+    o.host.seed = seed;
+    return "";
+}
+
+std::string applyWindow(LaunchOptions& o, std::string_view v) {
+    size_t x = v.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !parseNumber(v.substr(0, x), 1, MAX_WINDOW_SIDE, w) ||
+        !parseNumber(v.substr(x + 1), 1, MAX_WINDOW_SIDE, h))
+        return "--window needs WIDTHxHEIGHT in pixels, for example 540x960";
+    o.host.windowWidth = w;
+    o.host.windowHeight = h;
+    return "";
+}
+
+std::string applyAtFrame(LaunchOptions& o, std::string_view v) {
+    uint64_t frame = 0;
+    if (!parseNumber<uint64_t>(v, 1, std::numeric_limits<uint64_t>::max(), frame))
+        return "--at-frame needs a frame number, at least 1";
+    o.host.screenshotFrame = frame;
+    return "";
+}
+
+std::string applyAudio(LaunchOptions& o, std::string_view v) {
+    if (v != "null" && v != "sdl_mixer") return "--audio needs null or sdl_mixer";
+    o.host.audioBackend = std::string(v);
+    return "";
+}
+
+std::string applyText(std::string& field, std::string_view name, std::string_view v) {
+    if (v.empty()) return std::string(name) + " needs a non-empty value";
+    field = std::string(v);
+    return "";
+}
+
+// The options the program knows. New options go here: one row each, with the field they fill in
+// LaunchOptions.
+constexpr std::array<OptionSpec, 11> OPTIONS{{
+    {"--headless", "", "no window: fixed 1/60 s frames on a virtual clock, null audio",
+     [](LaunchOptions& o, std::string_view) {
+         o.host.headless = true;
+         return std::string();
+     }},
+    {"--autopilot", "", "play by itself (ends after 600 frames unless --frames is given)",
+     [](LaunchOptions& o, std::string_view) {
+         o.autopilot = true;
+         return std::string();
+     }},
+    {"--frames", "N", "stop after N frames (headless default: 600)", applyFrames},
+    {"--seed", "N", "make every random draw reproducible", applySeed},
+    {"--data-dir", "DIR", "where settings, logs, scores and screenshots are kept",
+     [](LaunchOptions& o, std::string_view v) { return applyText(o.host.dataDir, "--data-dir", v); }},
+    {"--assets", "DIR", "use another resource pack",
+     [](LaunchOptions& o, std::string_view v) { return applyText(o.host.assetsDir, "--assets", v); }},
+    {"--window", "WxH", "window size in pixels (default 540x960, portrait)", applyWindow},
+    {"--screenshot", "PATH", "write a PNG of the frame named by --at-frame (default: the last frame)",
+     [](LaunchOptions& o, std::string_view v) {
+         return applyText(o.host.screenshotPath, "--screenshot", v);
+     }},
+    {"--at-frame", "N", "the frame --screenshot captures", applyAtFrame},
+    {"--audio", "null|sdl_mixer", "audio backend of the window (default sdl_mixer)", applyAudio},
+    {"--help", "", "list every option", nullptr},
+}};
+
+const OptionSpec* findOption(std::string_view name) {
+    for (const OptionSpec& spec : OPTIONS) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+/// Checks the options against each other once all are read; "" when they agree.
+std::string crossCheck(LaunchOptions& o, bool atFrameGiven) {
+    if (atFrameGiven && o.host.screenshotPath.empty()) return "--at-frame needs --screenshot PATH";
+    if (o.host.frames && o.host.screenshotFrame > *o.host.frames)
+        return "--at-frame " + std::to_string(o.host.screenshotFrame) +
+               " is after the last frame (--frames " + std::to_string(*o.host.frames) + ")";
+    if (o.autopilot && !o.host.frames) o.host.frames = std::max(DEFAULT_RUN_FRAMES, o.host.screenshotFrame);
+    if (o.host.headless && !o.host.frames)
+        o.host.frames = std::max(DEFAULT_RUN_FRAMES, o.host.screenshotFrame);
+    return "";
+}
+
+LaunchParse error(std::string message) {
+    LaunchParse result;
+    result.outcome = LaunchParse::Outcome::Error;
+    result.message = std::move(message) + "\n(quillfire --help lists every option)";
+    return result;
+}
+
+} // namespace
+
+LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
+    LaunchParse result;
+    bool atFrameGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg.substr(0, arg.find('='));
+        const OptionSpec* spec = findOption(name);
+        if (!spec) return error("unknown option: " + std::string(arg));
+        if (spec->name == "--help") {
+            result.outcome = LaunchParse::Outcome::Help;
+            result.message = launchUsage();
+            return result;
+        }
+        bool inlineValue = name.size() < arg.size();
+        if (spec->valueName.empty() && inlineValue) return error(std::string(name) + " takes no value");
+        std::string_view value;
+        if (inlineValue) {
+            value = arg.substr(name.size() + 1);
+        } else if (!spec->valueName.empty()) {
+            if (i + 1 >= args.size())
+                return error(std::string(name) + " needs a value: " + std::string(spec->valueName));
+            value = args[++i];
+        }
+        std::string problem = spec->apply(result.options, value);
+        if (!problem.empty()) return error(problem + " (got \"" + std::string(value) + "\")");
+        if (spec->name == "--at-frame") atFrameGiven = true;
+    }
+    std::string problem = crossCheck(result.options, atFrameGiven);
+    if (!problem.empty()) return error(problem);
+    return result;
+}
+
+std::string launchUsage() {
+    std::string text = "Usage: quillfire [options]\n\nOptions:\n";
+    for (const OptionSpec& spec : OPTIONS) {
+        std::string left = "  " + std::string(spec.name);
+        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+        left.resize(std::max<size_t>(left.size() + 2, 28), ' ');
+        text += left + std::string(spec.help) + "\n";
+    }
+    return text;
+}

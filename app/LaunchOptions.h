@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the quillfire program: a table of options and a strict parser.
+
+#include "engine/host/Host.h"
+
+#include <string>
+#include <vector>
+
+/// Everything the command line decides: the host's options plus the program's own.
+struct LaunchOptions {
+    engine::HostOptions host;
+    /// Plays by itself (headless runs of `make run` without a display).
+    bool autopilot = false;
+};
+
+/// The result of parsing: run with the options, print the help, or stop with an error.
+struct LaunchParse {
+    enum class Outcome { Run, Help, Error };
+    Outcome outcome = Outcome::Run;
+    LaunchOptions options;
+    /// The help text or the error message.
+    std::string message;
+    /// 0 for Run and Help, 2 for Error.
+    int exitStatus() const { return outcome == Outcome::Error ? 2 : 0; }
+};
+
+/// Parses the arguments after the program name. Unknown options, missing or bad values and
+/// contradicting options are errors with a message naming the culprit.
+LaunchParse parseLaunchOptions(const std::vector<std::string>& args);
+
+/// The --help text: one line per option.
+std::string launchUsage();

@@ -1,0 +1,37 @@
+// The quillfire program: reads the command line, then runs the application in a window or headless.
+
+#include "app/LaunchOptions.h"
+#include "app/showcase/ShowcaseApplication.h"
+#include "engine/host/Host.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    LaunchParse parse = parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (parse.outcome == LaunchParse::Outcome::Help) {
+        std::fputs(parse.message.c_str(), stdout);
+        return parse.exitStatus();
+    }
+    if (parse.outcome == LaunchParse::Outcome::Error) {
+        std::fprintf(stderr, "quillfire: %s\n", parse.message.c_str());
+        return parse.exitStatus();
+    }
+    engine::HostOptions& host = parse.options.host;
+    host.defaultAssetsDir = QF_DEFAULT_ASSET_DIR;
+
+    // The engine showcase stands in until the game's own application object lands here.
+    ShowcaseApplication app(parse.options.autopilot);
+    int status = 0;
+    if (host.headless) {
+        std::printf("quillfire: running headless (%llu frames of 1/60 s on the virtual clock, null audio)\n",
+                    (unsigned long long)host.frames.value_or(0));
+        std::fflush(stdout);
+        status = engine::runHeadlessHost(app, host);
+    } else {
+        status = engine::runSdlHost(app, host);
+    }
+    app.printSummary();
+    return status;
+}
