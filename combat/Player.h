@@ -148,7 +148,7 @@ class Player : public engine::Sprite {
     void replaceBody();
     void loseLife();
     void deathExplosions();
-    void endSpecialIfDue();
-    void returnFromBank();
+    void endSpecialIfDue(float dt);
+    void returnFromBank(float dt);
     template <class Fire> void fireGun(int counterIndex, int modulo, Fire&& fire);
 };
