@@ -26,7 +26,7 @@ enum class LanguageType { English, Korean, Other };
 /// design width and the visible height follows the frame's aspect (frame height × design width /
 /// frame width). The visible origin is (0, 0).
 class Director {
-public:
+  public:
     static Director& getInstance();
 
     void runWithScene(Scene* scene);
@@ -88,11 +88,18 @@ public:
     /// Drops every scene, listener, action and timer (tests and shutdown).
     void reset();
 
-private:
+  private:
     Director();
+    ~Director();
     struct Transition;
+    void applyPendingScene();
+    void advanceTransition(float dt);
+    void finishTransition();
+    void runCaptures();
     Ptr<Scene> runningScene_;
     Ptr<Scene> nextScene_;
+    float nextFadeSeconds_ = 0.0f;
+    Color3B nextFadeColor_ = Color3B::BLACK;
     std::unique_ptr<Transition> transition_;
     Scheduler scheduler_;
     ActionManager actionManager_;

@@ -3,6 +3,8 @@
 
 #include "engine/core/EventListener.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -10,9 +12,11 @@ namespace engine {
 /// Dispatches touches, keys, custom events and contacts. Order: negative fixed priorities first
 /// (lower first), then scene-graph listeners (front-most node first), then positive fixed priorities.
 /// Adding or removing listeners during a dispatch is safe: added ones first hear the next event,
-/// removed ones hear nothing more. A dispatch is synchronous and may nest.
+/// removed ones hear nothing more. A dispatch is synchronous and may nest. Scene-graph listeners
+/// hear events only while their node is running and not paused. Touches and keys are ignored while
+/// the Director runs a fade transition.
 class EventDispatcher {
-public:
+  public:
     /// Registers with a fixed priority (must not be 0).
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
     /// Registers ordered by `node`'s place in the scene graph.
@@ -41,13 +45,26 @@ public:
     /// Touch phases for dispatchTouches.
     static constexpr int TOUCH_BEGAN = 0, TOUCH_MOVED = 1, TOUCH_ENDED = 2, TOUCH_CANCELLED = 3;
 
-private:
-    struct Registration {
+  private:
+    /// One listener due to hear an event, with its node kept alive for the call.
+    struct Delivery {
         Ptr<EventListener> listener;
-        bool removed = false;
+        Ptr<Node> node;
+        int band = 0;     ///< 0 negative fixed, 1 scene graph, 2 positive fixed
+        long order = 0;   ///< within the band: fixed priority, or minus the drawing order
+        size_t index = 0; ///< registration order, for ties
     };
-    std::vector<Ptr<EventListener>> orderedFor(EventListener::Type type) const;
-    std::vector<Registration> listeners_;
+    /// RAII hold on the delivery list of the current nesting depth.
+    class Batch;
+    void collect(EventListener::Type type, const std::string* customName, std::vector<Delivery>& out);
+    static void assignDrawingOrder(std::vector<Delivery>& out);
+    static bool canHear(const EventListener& listener);
+    Ptr<EventListener> takeAt(size_t index);
+    template <class Match> void removeWhere(Match&& match);
+    void setPausedForTarget(Node* node, bool recursive, bool paused);
+
+    std::vector<Ptr<EventListener>> listeners_;                   ///< in registration order
+    std::vector<std::unique_ptr<std::vector<Delivery>>> batches_; ///< one per nesting depth, reused
     int dispatching_ = 0;
 };
 

@@ -16,7 +16,7 @@ class PhysicsContact;
 /// or scene-graph-priority (ordered by its node's drawing order, front first; paused with the node and
 /// removed when the node is cleaned up).
 class EventListener : public Ref {
-public:
+  public:
     enum class Type { TouchAllAtOnce, Keyboard, Custom, PhysicsContact };
     Type getType() const { return type_; }
     bool isEnabled() const { return enabled_; }
@@ -26,53 +26,55 @@ public:
     int getFixedPriority() const { return fixedPriority_; }
     bool isRegistered() const { return registered_; }
 
-protected:
+  protected:
     explicit EventListener(Type type) : type_(type) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Type type_;
     bool enabled_ = true;
     bool registered_ = false;
+    bool paused_ = false;
     Node* node_ = nullptr;
     int fixedPriority_ = 0;
 };
 
 /// Receives every touch of an event at once.
 class EventListenerTouchAllAtOnce : public EventListener {
-public:
+  public:
     static Ptr<EventListenerTouchAllAtOnce> create();
     std::function<void(const TouchList&)> onTouchesBegan;
     std::function<void(const TouchList&)> onTouchesMoved;
     std::function<void(const TouchList&)> onTouchesEnded;
     std::function<void(const TouchList&)> onTouchesCancelled;
 
-protected:
+  protected:
     EventListenerTouchAllAtOnce() : EventListener(Type::TouchAllAtOnce) {}
 };
 
 /// Receives key presses and releases.
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static Ptr<EventListenerKeyboard> create();
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
 
-protected:
+  protected:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}
 };
 
 /// Receives custom events of one name.
 class EventListenerCustom : public EventListener {
-public:
-    static Ptr<EventListenerCustom> create(const std::string& eventName, std::function<void(EventCustom&)> callback);
+  public:
+    static Ptr<EventListenerCustom> create(const std::string& eventName,
+                                           std::function<void(EventCustom&)> callback);
     const std::string& getEventName() const { return name_; }
     const std::function<void(EventCustom&)>& getCallback() const { return callback_; }
 
-protected:
+  protected:
     EventListenerCustom() : EventListener(Type::Custom) {}
 
-private:
+  private:
     std::string name_;
     std::function<void(EventCustom&)> callback_;
 };
@@ -80,11 +82,11 @@ private:
 /// Receives the start of contacts between physics bodies. Return value of onContactBegin: true lets
 /// the bodies push each other (when their collision masks allow), false cancels this contact.
 class EventListenerPhysicsContact : public EventListener {
-public:
+  public:
     static Ptr<EventListenerPhysicsContact> create();
     std::function<bool(PhysicsContact&)> onContactBegin;
 
-protected:
+  protected:
     EventListenerPhysicsContact() : EventListener(Type::PhysicsContact) {}
 };
 

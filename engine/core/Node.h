@@ -28,7 +28,7 @@ struct DrawContext {
 /// Rotation is in degrees, clockwise positive. The anchor point (0..1 of the content size) is the
 /// point that sits at the node's position and about which it scales and rotates.
 class Node : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
     static constexpr unsigned REPEAT_FOREVER = 0xffffffffu;
 
@@ -154,7 +154,8 @@ public:
     bool isScheduled(const std::string& key) const;
     /// Stops every timer of this node, including the per-frame update.
     void unscheduleAllCallbacks();
-    /// Pauses this node's actions, timers and scene-graph listeners.
+    /// Pauses this node's actions, timers and scene-graph listeners. A node that is not running is
+    /// paused too: actions and timers started on it wait until it enters the running scene.
     virtual void pause();
     virtual void resume();
 
@@ -173,14 +174,19 @@ public:
     /// Order key of insertion (used for stable z-ordering).
     unsigned getOrderOfArrival() const { return orderOfArrival_; }
 
-protected:
+  protected:
     Node();
     ~Node() override;
 
-private:
+  private:
     void sortChildrenIfNeeded();
     void setParent(Node* parent) { parent_ = parent; }
+    void attachBodyToWorld();
+    void detachBodyFromWorld();
+    void syncBody();
+    template <class F> void forEachChildSnapshot(F&& f);
     friend class PhysicsWorld;
+    friend class EventDispatcher;
 
     Node* parent_ = nullptr;
     std::vector<Ptr<Node>> children_;
@@ -204,7 +210,20 @@ private:
     bool cascadeColor_ = false;
 
     bool running_ = false;
+    bool transitionFinished_ = false;
+    /// True while not running or paused: new actions and timers start paused.
+    bool paused_ = true;
     Ptr<PhysicsBody> physicsBody_;
+
+    // Rotation's sine and cosine, recomputed only when the rotation changes.
+    mutable float cachedRotation_ = 0.0f;
+    mutable float cachedSin_ = 0.0f;
+    mutable float cachedCos_ = 1.0f;
+
+    // Bookkeeping of the event dispatcher: scene-graph listeners on this node and the node's place in
+    // the drawing order during a dispatch.
+    int sceneGraphListeners_ = 0;
+    unsigned eventOrder_ = 0;
 };
 
 } // namespace engine

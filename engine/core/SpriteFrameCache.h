@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -12,7 +13,7 @@ namespace engine {
 /// ({{x,y},{w,h}} rectangles with offset, rotated and sourceSize) and a `metadata` dictionary naming
 /// the texture file.
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache& getInstance();
     /// Loads every frame of an atlas; false (logged) when the file or its texture is missing or bad.
     bool addSpriteFramesWithFile(const std::string& plistFile);
@@ -24,8 +25,9 @@ public:
     void removeAll();
     size_t size() const { return frames_.size(); }
 
-private:
+  private:
     std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;
+    mutable std::unordered_set<std::string> missesLogged_;
 };
 
 } // namespace engine

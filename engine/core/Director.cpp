@@ -1,0 +1,224 @@
+#include "engine/core/Director.h"
+
+#include "engine/core/ColorRect.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+/// A fade between two scenes: the curtain darkens over the old scene for the first half, then clears
+/// over the new one.
+struct Director::Transition {
+    Ptr<Scene> outgoing;
+    Ptr<Scene> incoming;
+    float duration = 0.0f;
+    float elapsed = 0.0f;
+    Ptr<ColorRect> curtain;
+
+    /// Curtain opacity 0..1 at the current time.
+    float coverage() const {
+        float half = duration * 0.5f;
+        float t = elapsed < half ? elapsed / half : 1.0f - (elapsed - half) / half;
+        return std::clamp(t, 0.0f, 1.0f);
+    }
+    bool showsOutgoing() const { return elapsed < duration * 0.5f; }
+};
+
+// Never destroyed: nodes, textures and caches may still reach the Director while the process exits.
+Director& Director::getInstance() {
+    static Director* instance = new Director();
+    return *instance;
+}
+
+Director::Director() = default;
+Director::~Director() = default;
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (runningScene_ || transition_) {
+        replaceScene(scene);
+        return;
+    }
+    runningScene_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene, float fadeSeconds, const Color3B& fadeColor) {
+    if (!scene) return;
+    if (!runningScene_ && !transition_) {
+        runWithScene(scene);
+        return;
+    }
+    nextScene_ = scene;
+    nextFadeSeconds_ = fadeSeconds;
+    nextFadeColor_ = fadeColor;
+}
+
+Scene* Director::getRunningScene() const {
+    return runningScene_;
+}
+
+bool Director::isInTransition() const {
+    return transition_ != nullptr;
+}
+
+void Director::mainLoop(float dt) {
+    if (!animating_) return;
+    deltaTime_ = dt;
+    scheduler_.update(dt);
+    float scaled = dt * scheduler_.getTimeScale();
+    actionManager_.update(scaled);
+    if (runningScene_ && runningScene_->getPhysicsWorld()) {
+        Ptr<Scene> hold = runningScene_;
+        hold->getPhysicsWorld()->step(scaled);
+    }
+    advanceTransition(dt);
+    applyPendingScene();
+    if (renderer_) drawScene();
+    runCaptures();
+    ++totalFrames_;
+}
+
+void Director::advanceTransition(float dt) {
+    if (!transition_) return;
+    transition_->elapsed += dt;
+    if (transition_->elapsed >= transition_->duration) finishTransition();
+}
+
+void Director::finishTransition() {
+    std::unique_ptr<Transition> done = std::move(transition_);
+    if (done->outgoing) {
+        done->outgoing->onExit();
+        done->outgoing->cleanup();
+    }
+    if (done->incoming == runningScene_) done->incoming->onEnterTransitionDidFinish();
+}
+
+// Scene changes wait for the end of the frame, so no callback runs on a scene that has gone.
+void Director::applyPendingScene() {
+    if (!nextScene_) return;
+    Ptr<Scene> next = std::move(nextScene_);
+    if (transition_) finishTransition();
+    if (next == runningScene_) return;
+    Ptr<Scene> previous = std::move(runningScene_);
+    runningScene_ = next;
+    if (nextFadeSeconds_ <= 0.0f) {
+        if (previous) {
+            previous->onExit();
+            previous->cleanup();
+        }
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+        return;
+    }
+    transition_ = std::make_unique<Transition>();
+    transition_->outgoing = std::move(previous);
+    transition_->incoming = next;
+    transition_->duration = nextFadeSeconds_;
+    Color3B c = nextFadeColor_;
+    Size visible = getVisibleSize();
+    transition_->curtain = ColorRect::create({c.r, c.g, c.b, 255}, visible.width, visible.height);
+    next->onEnter();
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    renderer_->beginFrame({0, 0, 0, 255});
+    DrawContext root;
+    root.renderer = renderer_;
+    root.transform = getSceneToPixelTransform();
+    if (transition_) {
+        Scene* shown =
+            transition_->showsOutgoing() ? transition_->outgoing.get() : transition_->incoming.get();
+        if (shown) shown->visit(root);
+        ColorRect* curtain = transition_->curtain;
+        Size visible = getVisibleSize();
+        curtain->setContentSize(visible);
+        curtain->setOpacity(static_cast<uint8_t>(std::lround(transition_->coverage() * 255.0f)));
+        curtain->visit(root);
+    } else if (runningScene_) {
+        runningScene_->visit(root);
+    }
+    renderer_->endFrame();
+}
+
+void Director::captureScreen(std::function<void(bool, const std::string&)> callback,
+                             const std::string& fileName) {
+    captures_.push_back({std::move(callback), fileName});
+}
+
+void Director::runCaptures() {
+    if (captures_.empty()) return;
+    std::vector<Capture> due;
+    due.swap(captures_);
+    for (Capture& capture : due) {
+        std::string path = !capture.fileName.empty() && capture.fileName.front() == '/'
+                               ? capture.fileName
+                               : Resources::getWritablePath() + capture.fileName;
+        bool saved = false;
+        if (renderer_) {
+            std::vector<uint8_t> pixels = renderer_->readPixels();
+            saved = !pixels.empty() &&
+                    savePng(path, renderer_->getOutputWidth(), renderer_->getOutputHeight(), pixels);
+        }
+        if (!saved) Log::print("[engine] screen capture to %s failed", path.c_str());
+        if (capture.callback) capture.callback(saved, path);
+    }
+}
+
+void Director::setFrameSize(const Size& pixels) {
+    if (pixels.width > 0 && pixels.height > 0) frameSize_ = pixels;
+}
+
+void Director::setDesignResolutionSize(float width, float height) {
+    if (width > 0 && height > 0) designSize_ = Size(width, height);
+}
+
+Size Director::getVisibleSize() const {
+    return {designSize_.width, frameSize_.height * designSize_.width / frameSize_.width};
+}
+
+AffineTransform Director::getSceneToPixelTransform() const {
+    float scale = frameSize_.width / designSize_.width;
+    AffineTransform t;
+    t.a = scale;
+    t.d = -scale;
+    t.ty = frameSize_.height;
+    return t;
+}
+
+Vec2 Director::convertPixelToScene(const Vec2& pixel) const {
+    return getSceneToPixelTransform().inverse().apply(pixel);
+}
+
+void Director::reset() {
+    nextScene_.reset();
+    if (transition_) {
+        std::unique_ptr<Transition> dropped = std::move(transition_);
+        if (dropped->outgoing) {
+            dropped->outgoing->onExit();
+            dropped->outgoing->cleanup();
+        }
+    }
+    if (runningScene_) {
+        Ptr<Scene> dropped = std::move(runningScene_);
+        dropped->onExit();
+        dropped->cleanup();
+    }
+    scheduler_.unscheduleAll();
+    scheduler_.setTimeScale(1.0f);
+    actionManager_.removeAllActions();
+    eventDispatcher_.removeAllEventListeners();
+    captures_.clear();
+    animating_ = true;
+    ending_ = false;
+    deltaTime_ = 0.0f;
+    totalFrames_ = 0;
+}
+
+} // namespace engine
