@@ -10,10 +10,10 @@ namespace engine {
 
 /// Plays nothing and records every call.
 class NullAudio : public AudioBackend {
-public:
+  public:
     struct Call {
-        std::string op;   ///< "preloadMusic", "playMusic", "stopMusic", "playEffect", …
-        std::string file; ///< file, if any
+        std::string op;    ///< "preloadMusic", "playMusic", "stopMusic", "playEffect", …
+        std::string file;  ///< file, if any
         bool flag = false; ///< loop for play calls, release for stopMusic
         float pitch = 1, pan = 0, gain = 1;
     };
@@ -35,7 +35,7 @@ public:
     size_t count(const std::string& op, const std::string& file = "") const;
     const std::string& currentMusic() const { return music_; }
 
-private:
+  private:
     std::vector<Call> calls_;
     std::string music_;
     bool musicPlaying_ = false;

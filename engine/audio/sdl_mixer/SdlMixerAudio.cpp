@@ -1,0 +1,201 @@
+#include "engine/audio/sdl_mixer/SdlMixerAudio.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+/// Pitch 1 in pitch steps.
+constexpr int UNITY_STEPS = 20;
+static_assert(UNITY_STEPS * SdlMixerAudio::PITCH_STEP > 0.999f &&
+              UNITY_STEPS * SdlMixerAudio::PITCH_STEP < 1.001f);
+
+int mixerVolume(float volume) {
+    return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+
+/// Channel gains for a pan of −1 (left) .. 1 (right); the centre leaves both sides at full volume.
+std::pair<Uint8, Uint8> panGains(float pan) {
+    float p = std::clamp(pan, -1.0f, 1.0f);
+    auto gain = [](float g) { return static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, g))); };
+    return {gain(1.0f - p), gain(1.0f + p)};
+}
+
+} // namespace
+
+std::unique_ptr<AudioBackend> SdlMixerAudio::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::print("[audio] SDL audio unavailable: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::print("[audio] no audio device could be opened: %s", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix_AllocateChannels(CHANNELS);
+    Log::print("[audio] SDL_mixer on \"%s\": %d Hz, %d channels", SDL_GetCurrentAudioDriver(), frequency,
+               channels);
+    return std::unique_ptr<AudioBackend>(new SdlMixerAudio(frequency, format, channels));
+}
+
+SdlMixerAudio::SdlMixerAudio(int frequency, uint16_t format, int channels)
+    : frequency_(frequency), format_(format), channels_(channels) {}
+
+SdlMixerAudio::~SdlMixerAudio() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& entry : effects_) Mix_FreeChunk(entry.second.chunk);
+    for (auto& entry : music_) Mix_FreeMusic(entry.second);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string SdlMixerAudio::resolve(const std::string& file) {
+    std::string path = Resources::fullPathFor(file);
+    if (path.empty() && missing_.insert(file).second)
+        Log::print("[audio] sound file not found: %s", file.c_str());
+    return path;
+}
+
+Mix_Music* SdlMixerAudio::loadMusic(const std::string& file) {
+    std::string path = resolve(file);
+    if (path.empty()) return nullptr;
+    if (auto it = music_.find(path); it != music_.end()) return it->second;
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) {
+        Log::print("[audio] cannot load music %s: %s", path.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    music_[path] = music;
+    return music;
+}
+
+Mix_Chunk* SdlMixerAudio::loadEffect(const std::string& file, float pitch) {
+    std::string path = resolve(file);
+    if (path.empty()) return nullptr;
+    int steps = std::max(1, static_cast<int>(std::lround(pitch / PITCH_STEP)));
+    if (auto it = effects_.find({path, steps}); it != effects_.end()) return it->second.chunk;
+
+    Mix_Chunk* base = nullptr;
+    if (auto it = effects_.find({path, UNITY_STEPS}); it != effects_.end()) {
+        base = it->second.chunk;
+    } else {
+        base = Mix_LoadWAV(path.c_str());
+        if (!base) {
+            Log::print("[audio] cannot load effect %s: %s", path.c_str(), Mix_GetError());
+            return nullptr;
+        }
+        effects_[{path, UNITY_STEPS}].chunk = base;
+    }
+    if (steps == UNITY_STEPS) return base;
+    Effect pitched;
+    if (!resample(base, steps, pitched)) return base;
+    return (effects_[{path, steps}] = std::move(pitched)).chunk;
+}
+
+Mix_Chunk* SdlMixerAudio::resample(Mix_Chunk* chunk, int pitchSteps, Effect& into) const {
+    // Reading the samples as if recorded at pitch × the device rate and converting to the device
+    // rate shortens the sound by the pitch and raises its frequencies by the same factor.
+    int sourceRate = frequency_ * pitchSteps / UNITY_STEPS;
+    SDL_AudioStream* stream = SDL_NewAudioStream(format_, static_cast<Uint8>(channels_), sourceRate, format_,
+                                                 static_cast<Uint8>(channels_), frequency_);
+    if (!stream) {
+        Log::print("[audio] cannot resample an effect: %s", SDL_GetError());
+        return nullptr;
+    }
+    int available = 0;
+    if (SDL_AudioStreamPut(stream, chunk->abuf, static_cast<int>(chunk->alen)) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0)
+        available = SDL_AudioStreamAvailable(stream);
+    if (available > 0) {
+        into.samples.resize(static_cast<size_t>(available));
+        available = SDL_AudioStreamGet(stream, into.samples.data(), available);
+    }
+    SDL_FreeAudioStream(stream);
+    if (available <= 0) return nullptr;
+    into.samples.resize(static_cast<size_t>(available));
+    into.chunk = Mix_QuickLoad_RAW(into.samples.data(), static_cast<Uint32>(into.samples.size()));
+    return into.chunk;
+}
+
+void SdlMixerAudio::preloadMusic(const std::string& file) {
+    loadMusic(file);
+}
+
+void SdlMixerAudio::preloadEffect(const std::string& file) {
+    loadEffect(file, 1.0f);
+}
+
+void SdlMixerAudio::playMusic(const std::string& file, bool loop) {
+    Mix_Music* music = loadMusic(file);
+    if (!music) return;
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+        Log::print("[audio] cannot play music %s: %s", file.c_str(), Mix_GetError());
+        return;
+    }
+    currentMusic_ = music;
+}
+
+void SdlMixerAudio::stopMusic(bool release) {
+    Mix_HaltMusic();
+    if (!release || !currentMusic_) return;
+    for (auto it = music_.begin(); it != music_.end(); ++it) {
+        if (it->second != currentMusic_) continue;
+        Mix_FreeMusic(it->second);
+        music_.erase(it);
+        break;
+    }
+    currentMusic_ = nullptr;
+}
+
+void SdlMixerAudio::pauseMusic() {
+    Mix_PauseMusic();
+}
+
+void SdlMixerAudio::resumeMusic() {
+    Mix_ResumeMusic();
+}
+
+bool SdlMixerAudio::isMusicPlaying() const {
+    return Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+unsigned SdlMixerAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    Mix_Chunk* chunk = loadEffect(file, pitch);
+    if (!chunk) return 0;
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) return 0; // every channel busy: the effect is dropped
+    // Volume and panning go on the idle channel before it starts, so no sample plays unpanned.
+    Mix_Volume(channel, mixerVolume(gain * effectsVolume_));
+    auto [left, right] = panGains(pan);
+    Mix_SetPanning(channel, left, right);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
+    unsigned id = nextEffectId_++;
+    if (nextEffectId_ == 0) nextEffectId_ = 1;
+    return id;
+}
+
+void SdlMixerAudio::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
+
+void SdlMixerAudio::setMusicVolume(float volume) {
+    Mix_VolumeMusic(mixerVolume(volume));
+}
+
+void SdlMixerAudio::setEffectsVolume(float volume) {
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+} // namespace engine
