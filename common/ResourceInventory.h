@@ -90,7 +90,7 @@ inline constexpr Picture kPictures[] = {
     {"sprite_enemy_boss01_0.png", 80, 64, Store::Atlas0},
     {"sprite_enemy_boss01_left_0.png", 40, 48, Store::Atlas0},
     {"sprite_enemy_boss01_right_0.png", 40, 48, Store::Atlas0},
-    {"sprite_enemy_boss02_0.png", 136, 72, Store::Atlas0},
+    {"sprite_enemy_boss02_0.png", 200, 80, Store::Atlas0},
     {"sprite_enemy_boss02_laser_0.png", 32, 40, Store::Atlas0},
     {"sprite_enemy_boss02_gun_left_0.png", 40, 40, Store::Atlas0},
     {"sprite_enemy_boss02_gun_right_0.png", 40, 40, Store::Atlas0},

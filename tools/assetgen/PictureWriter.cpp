@@ -75,8 +75,13 @@ bool PictureWriter::writeContactSheet(const std::string& path) const {
     for (const resources::Picture& picture : resources::kPictures) {
         Image image;
         if (!paintChecked(book_, picture, image)) return false;
-        // Wide background pictures are shown at half size so the sheet stays readable.
-        if (image.width() > 320) {
+        // Small sprites are shown enlarged and wide panels halved, so everything reads at a glance.
+        const int side = std::max(image.width(), image.height());
+        if (side <= 32)
+            image = image.upscaled(3);
+        else if (side <= 64)
+            image = image.upscaled(2);
+        else if (image.width() > 320) {
             Image half(image.width() / 2, image.height() / 2);
             for (int j = 0; j < half.height(); ++j)
                 for (int i = 0; i < half.width(); ++i) half.set(i, j, image.get(i * 2, j * 2));

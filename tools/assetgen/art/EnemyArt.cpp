@@ -213,20 +213,33 @@ Image drawBoss1Part(bool left) {
     return img;
 }
 
-// Second boss: a wide steel-blue battleship; the laser dome and the guns ride on top of it.
+// Second boss: a wide steel-blue battleship. Its wings end in the mounts where the two guns
+// ride (255 units out at scale 2.5); the laser dome sits on the bridge, the main gun below it.
 Image drawBoss2() {
-    Image img(136, 72);
+    Image img(200, 80);
     const Rgba hull = rgb(70, 110, 140);
     img.fillPolygon(
-        symmetric({{68, 71}, {50, 66}, {20, 58}, {2, 44}, {2, 24}, {14, 10}, {40, 2}, {60, 4}}, 68), hull);
-    img.fillPolygon(symmetric({{68, 62}, {52, 56}, {34, 44}, {34, 24}, {50, 12}, {62, 10}}, 68),
+        symmetric(
+            {{100, 79}, {82, 74}, {60, 60}, {20, 50}, {4, 44}, {2, 30}, {14, 26}, {56, 18}, {74, 4}, {90, 1}},
+            100),
+        hull);
+    img.fillPolygon(symmetric({{100, 70}, {84, 64}, {72, 50}, {72, 26}, {84, 12}, {94, 9}}, 100),
                     rgb(120, 150, 170));
+    img.fillPolygon(symmetric({{60, 56}, {24, 46}, {26, 34}, {60, 28}}, 100), rgb(56, 90, 116));
     finish(img);
-    for (int x = 12; x < 126; x += 10) img.fillRect(x, 40, 5, 2, rgb(120, 255, 220));
-    img.fillRect(62, 64, 12, 5, kInk);
-    img.fillRect(64, 65, 8, 3, rgb(255, 60, 120));
-    img.fillRect(30, 20, 6, 10, kDarkSteel);
-    img.fillRect(100, 20, 6, 10, kDarkSteel);
+    // Gun mounts at the wing tips, engine glows along the trailing edge of the wings.
+    for (int x : {1, 187}) {
+        img.fillRect(x, 30, 12, 14, kDarkSteel);
+        img.strokeRect(x, 30, 12, 14, kInk);
+    }
+    for (int x = 30; x < 70; x += 8) {
+        img.fillRect(x, 52 - (x - 30) / 6, 4, 2, rgb(120, 255, 220));
+        img.fillRect(196 - x, 52 - (x - 30) / 6, 4, 2, rgb(120, 255, 220));
+    }
+    for (int y = 20; y < 64; y += 7) img.fillRect(80, y, 40, 1, rgb(90, 120, 140));
+    img.fillRect(94, 66, 12, 6, kInk);
+    img.fillRect(96, 67, 8, 4, rgb(255, 60, 120));
+    img.fillRect(98, 68, 4, 2, kWhite);
     return img;
 }
 

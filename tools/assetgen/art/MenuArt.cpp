@@ -92,18 +92,24 @@ Image drawOptionMore() {
     return img;
 }
 
-// A rounded button face drawn at art size w x h and scaled up.
+// A capsule button drawn at art size w x h and scaled up: a rim, a dark face and a lit top edge.
 Image drawButton(int w, int h, int scale, Rgba face, Rgba rim) {
     Image art(w, h);
-    const float r = h / 2.0f - 0.5f;
-    art.fillCircle(r + 0.5f, h / 2.0f, r, rim);
-    art.fillCircle(w - r - 0.5f, h / 2.0f, r, rim);
-    art.fillRect(static_cast<int>(r), 0, w - 2 * static_cast<int>(r), h, rim);
-    const float ri = r - 1.5f;
-    art.fillCircle(r + 0.5f, h / 2.0f, ri, face);
-    art.fillCircle(w - r - 0.5f, h / 2.0f, ri, face);
-    art.fillRect(static_cast<int>(r), 2, w - 2 * static_cast<int>(r), h - 4, face);
-    art.fillRect(static_cast<int>(r), 2, w - 2 * static_cast<int>(r), 1, shade(rim, 1.2f));
+    const float r = h / 2.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Distance from the capsule's spine, so the two ends are half discs.
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float sx = std::clamp(px, r, w - r);
+            const float d = std::hypot(px - sx, py - r);
+            if (d > r) continue;
+            if (d > r - 1.5f)
+                art.set(x, y, rim);
+            else if (d > r - 2.5f && py < r)
+                art.set(x, y, shade(rim, 0.6f));
+            else
+                art.set(x, y, py < r * 0.6f ? shade(face, 1.4f) : face);
+        }
     return art.upscaled(scale);
 }
 
