@@ -8,13 +8,13 @@ namespace engine {
 /// The easing curves.
 enum class EaseType {
     Linear,
-    In,          ///< t^rate
-    Out,         ///< t^(1/rate)
-    InOut,       ///< polynomial in-out with rate
+    In,    ///< t^rate
+    Out,   ///< t^(1/rate)
+    InOut, ///< polynomial in-out with rate
     ExponentialIn,
     ExponentialOut,
     ExponentialInOut,
-    ElasticIn,   ///< period (default 0.3)
+    ElasticIn, ///< period (default 0.3)
     ElasticOut,
     ElasticInOut,
     BounceIn,
@@ -34,7 +34,9 @@ float ease(EaseType type, float t, float parameter);
 
 /// An interval action run along an easing curve.
 class EaseAction : public ActionInterval {
-public:
+  public:
+    /// Null when `inner` is null. The reverse runs the inner action's reverse along the mirrored curve
+    /// (in <-> out; in-out stays).
     static Ptr<EaseAction> create(ActionInterval* inner, EaseType type, float parameter = 0.0f);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -43,7 +45,7 @@ public:
     Ptr<FiniteTimeAction> reverse() const override;
     ActionInterval* getInner() const { return inner_; }
 
-private:
+  private:
     Ptr<ActionInterval> inner_;
     EaseType type_ = EaseType::Linear;
     float parameter_ = 0.0f;
@@ -67,5 +69,6 @@ Ptr<EaseAction> EaseSineOut(ActionInterval* action);
 Ptr<EaseAction> EaseSineInOut(ActionInterval* action);
 Ptr<EaseAction> EaseBackIn(ActionInterval* action);
 Ptr<EaseAction> EaseBackOut(ActionInterval* action);
+Ptr<EaseAction> EaseBackInOut(ActionInterval* action);
 
 } // namespace engine

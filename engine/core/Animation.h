@@ -11,7 +11,7 @@ namespace engine {
 
 /// The frames of an animation with the delay between them (seconds) and a loop count.
 class Animation : public Ref {
-public:
+  public:
     static Ptr<Animation> create(const std::vector<Ptr<SpriteFrame>>& frames, float delayPerUnit,
                                  unsigned loops = 1);
     /// Frames looked up by name in the sprite-frame cache; missing names are skipped (logged).
@@ -28,27 +28,31 @@ public:
     /// One loop's duration: frames × delay.
     float getDuration() const { return float(frames_.size()) * delay_; }
 
-protected:
+  protected:
     Animation() = default;
 
-private:
+  private:
     std::vector<Ptr<SpriteFrame>> frames_;
     float delay_ = 0.1f;
     unsigned loops_ = 1;
     bool restore_ = false;
 };
 
-/// Plays an Animation on a Sprite target.
+/// Plays an Animation on a Sprite target (other nodes are left alone). Frame k of a loop shows from
+/// k × delay on; the duration is the loop's duration × loops; the last frame stays at the end unless
+/// the animation restores the original frame.
 class Animate : public ActionInterval {
-public:
+  public:
+    /// Null when `animation` is null.
     static Ptr<Animate> create(Animation* animation);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    void updateTime(double seconds) override;
     void stop() override;
     Ptr<Action> clone() const override;
     Animation* getAnimation() const { return animation_; }
 
-private:
+  private:
     Ptr<Animation> animation_;
     Ptr<SpriteFrame> originalFrame_;
     int lastFrame_ = -1;
