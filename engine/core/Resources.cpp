@@ -27,6 +27,14 @@ bool isFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// Found files are named by absolute path, so paths derived from them (an atlas's texture beside its
+// plist) resolve the same way whatever the search paths are.
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
 std::string join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -62,10 +70,10 @@ std::string Resources::fullPathFor(const std::string& fileName) {
     const std::vector<std::string>& paths = state().searchPaths;
     for (const std::string& folder : paths) {
         std::string candidate = join(folder, fileName);
-        if (isFile(candidate)) return candidate;
+        if (isFile(candidate)) return absolute(candidate);
     }
     // Without search paths, names are relative to the working directory.
-    if (paths.empty() && isFile(fileName)) return fileName;
+    if (paths.empty() && isFile(fileName)) return absolute(fileName);
     return "";
 }
 

@@ -1,0 +1,62 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstring>
+
+namespace engine {
+
+Ptr<Texture> Texture::createWithPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+        Log::print("[texture] %dx%d pixels expected, %zu bytes given", width, height, rgba.size());
+        return nullptr;
+    }
+    return Ptr<Texture>(new Texture(width, height, std::move(rgba)));
+}
+
+Ptr<Texture> Texture::createFromFile(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::print("[texture] cannot load %s: %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::print("[texture] cannot convert %s: %s", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    const int width = rgba->w;
+    const int height = rgba->h;
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> pixels(row * size_t(height));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + row * size_t(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    Ptr<Texture> texture = createWithPixels(width, height, std::move(pixels));
+    if (texture) texture->path_ = path;
+    return texture;
+}
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
+    : width_(width), height_(height), pixels_(std::move(rgba)) {}
+
+Texture::~Texture() {
+    if (!backendHandle_) return;
+    if (Renderer* renderer = Director::getInstance().getRenderer()) renderer->releaseTexture(this);
+}
+
+void Texture::setFilter(TextureFilter filter) {
+    if (filter == filter_) return;
+    filter_ = filter;
+    backendDirty_ = true;
+}
+
+} // namespace engine
