@@ -307,6 +307,14 @@ inline constexpr Font kFonts[] = {
     {kKoreanFont, "hanna.LICENSE.txt", "ko"},
 };
 
+/// True when the pack has a picture of that name.
+constexpr bool hasPicture(std::string_view name) {
+    for (const Picture& picture : kPictures) {
+        if (name == picture.name) return true;
+    }
+    return false;
+}
+
 /// The picture of that name, or nullptr when the pack has none.
 constexpr const Picture* findPicture(std::string_view name) {
     for (const Picture& picture : kPictures) {
@@ -505,7 +513,7 @@ namespace detail {
 // Every helper table above names only pictures of kPictures.
 template <std::size_t N> constexpr bool allListed(const char* const (&table)[N]) {
     for (const char* name : table) {
-        if (*name != '\0' && findPicture(name) == nullptr) return false;
+        if (*name != '\0' && !hasPicture(name)) return false;
     }
     return true;
 }
