@@ -354,17 +354,26 @@ void StageManager::initUnlimitedRandom(int round) {
     }
 }
 
+_randomwavekind StageManager::pickRandomWaveKind(_planetid source) {
+    if (!chance(kRandomWaveChance)) return RANDOM_WAVE_NONE;
+    if (source < PLANET_8)
+        return hasCostlyDrone() && chance(kHarderWaveChance) ? RANDOM_WAVE_NORMAL : RANDOM_WAVE_EASY;
+    if (source < PLANET_12)
+        return hasCostlyDrone() && chance(kHarderWaveChance) ? RANDOM_WAVE_HARD : RANDOM_WAVE_NORMAL;
+    return RANDOM_WAVE_HARD;
+}
+
 void StageManager::addRandomWaveAfter(_planetid source) {
-    if (!chance(kRandomWaveChance)) return;
-    if (source < PLANET_8) {
-        if (hasCostlyDrone() && chance(kHarderWaveChance)) return addRandomWaveNormal(PLANET_INFINITY);
+    switch (pickRandomWaveKind(source)) {
+    case RANDOM_WAVE_EASY:
         return addRandomWaveEasy(PLANET_INFINITY);
-    }
-    if (source < PLANET_12) {
-        if (hasCostlyDrone() && chance(kHarderWaveChance)) return addRandomWaveHard(PLANET_INFINITY);
+    case RANDOM_WAVE_NORMAL:
         return addRandomWaveNormal(PLANET_INFINITY);
+    case RANDOM_WAVE_HARD:
+        return addRandomWaveHard(PLANET_INFINITY);
+    default:
+        return;
     }
-    addRandomWaveHard(PLANET_INFINITY);
 }
 
 void StageManager::startUnlimitedRandomAgain(Node* scene) {

@@ -17,6 +17,14 @@ class Item;
 /// Action tag of the battle-layer actions that carry endless repeats; stopped when the next wave starts.
 inline constexpr int ACTION_TAG_ENDLESS_SPAWN = 110;
 
+/// Which random wave follows a wave of the infinity list.
+enum _randomwavekind : int {
+    RANDOM_WAVE_NONE = 0,
+    RANDOM_WAVE_EASY = 1,
+    RANDOM_WAVE_NORMAL = 2,
+    RANDOM_WAVE_HARD = 3,
+};
+
 /// Drives every run: builds the sixteen planet scripts and the infinity list, schedules the current wave's
 /// entries as actions on the battle layer, keeps the lists of live enemies and items and sweeps them once
 /// per frame. A process-wide singleton; never added to a scene.
@@ -105,6 +113,10 @@ class StageManager {
     void addRandomWaveNormal(_planetid planet);
     /// Appends one hard random wave with its marker to the list of `planet`.
     void addRandomWaveHard(_planetid planet);
+    /// Draws the random wave that follows a wave of `source` in the infinity list: 65 % a wave, its kind by
+    /// the source (planets 2-7 easy, 8-11 normal, 12-16 hard), one kind harder 70 % of the time with a
+    /// drone costing 300 or more (planets 2-11 only).
+    _randomwavekind pickRandomWaveKind(_planetid source);
     /// Interval factor of an infinity round: 1.1 - 0.1 x round in single precision, at least 0.4.
     static float getRoundFactor(int round);
 
