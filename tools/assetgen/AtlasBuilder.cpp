@@ -44,11 +44,11 @@ bool AtlasBuilder::tryPack(int width, int height, int padding) {
 }
 
 bool AtlasBuilder::pack(int maxSide, int padding) {
-    // Try sizes from small to large; prefer the smaller area, then the squarer sheet.
+    // Try sizes from small to large; at each area the squarest sheet (never taller than wide) first.
     for (int area = 64 * 64; area <= maxSide * maxSide; area *= 2) {
-        for (int width = maxSide; width >= 64; width /= 2) {
+        for (int width = 64; width <= maxSide; width *= 2) {
             const int height = area / width;
-            if (height < 64 || height > maxSide || height > width * 2) continue;
+            if (height < 64 || height > width) continue;
             if (tryPack(width, height, padding)) return true;
         }
     }
