@@ -147,8 +147,10 @@ Vec2 PhysicsBody::getVelocity() const {
 
 void PhysicsBody::setAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    // Node rotation is clockwise, Box2D's angle counter-clockwise.
-    if (b2Body* b = backendOf(*this)) {
+    // Node rotation is clockwise, Box2D's angle counter-clockwise. Box2D's fixed rotation only stops
+    // torques, so a body without rotation takes no spin either.
+    b2Body* b = backendOf(*this);
+    if (b && rotation_) {
         b->SetAngularVelocity(-degreesToRadians(degreesPerSecond));
         b->SetAwake(true);
     }

@@ -26,7 +26,7 @@ b2Vec2 toMetres(const Vec2& v) {
     return {v.x / PTM, v.y / PTM};
 }
 
-PhysicsBody* bodyOf(const b2Fixture* fixture) {
+PhysicsBody* bodyOf(b2Fixture* fixture) {
     return reinterpret_cast<PhysicsBody*>(fixture->GetUserData().pointer);
 }
 
@@ -186,7 +186,7 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
     def.fixedRotation = !body->rotation_;
     def.gravityScale = body->gravity_ ? 1.0f : 0.0f;
     def.linearVelocity = toMetres(body->velocity_);
-    def.angularVelocity = -degreesToRadians(body->angularVelocity_);
+    def.angularVelocity = body->rotation_ ? -degreesToRadians(body->angularVelocity_) : 0.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(body);
     if (Node* node = body->node_) {
         AffineTransform parent = parentToWorld(node);

@@ -68,6 +68,15 @@ std::string SdlMixerAudio::resolve(const std::string& file) {
     return path;
 }
 
+int SdlMixerAudio::pitchSteps(float pitch) {
+    return std::max(1, static_cast<int>(std::lround(pitch / PITCH_STEP)));
+}
+
+size_t SdlMixerAudio::cachedEffectBytes(const std::string& file, float pitch) const {
+    auto it = effects_.find({Resources::fullPathFor(file), pitchSteps(pitch)});
+    return it == effects_.end() ? 0 : it->second.chunk->alen;
+}
+
 Mix_Music* SdlMixerAudio::loadMusic(const std::string& file) {
     std::string path = resolve(file);
     if (path.empty()) return nullptr;
@@ -84,7 +93,7 @@ Mix_Music* SdlMixerAudio::loadMusic(const std::string& file) {
 Mix_Chunk* SdlMixerAudio::loadEffect(const std::string& file, float pitch) {
     std::string path = resolve(file);
     if (path.empty()) return nullptr;
-    int steps = std::max(1, static_cast<int>(std::lround(pitch / PITCH_STEP)));
+    int steps = pitchSteps(pitch);
     if (auto it = effects_.find({path, steps}); it != effects_.end()) return it->second.chunk;
 
     Mix_Chunk* base = nullptr;
@@ -105,27 +114,29 @@ Mix_Chunk* SdlMixerAudio::loadEffect(const std::string& file, float pitch) {
 }
 
 Mix_Chunk* SdlMixerAudio::resample(Mix_Chunk* chunk, int pitchSteps, Effect& into) const {
-    // Reading the samples as if recorded at pitch × the device rate and converting to the device
-    // rate shortens the sound by the pitch and raises its frequencies by the same factor.
-    int sourceRate = frequency_ * pitchSteps / UNITY_STEPS;
-    SDL_AudioStream* stream = SDL_NewAudioStream(format_, static_cast<Uint8>(channels_), sourceRate, format_,
-                                                 static_cast<Uint8>(channels_), frequency_);
-    if (!stream) {
-        Log::print("[audio] cannot resample an effect: %s", SDL_GetError());
-        return nullptr;
+    // The mixer opens the device in 16-bit samples and decodes every effect to the device format.
+    if (format_ != AUDIO_S16SYS || channels_ <= 0) return nullptr;
+    const auto* in = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const size_t channels = static_cast<size_t>(channels_);
+    const size_t frames = chunk->alen / (sizeof(int16_t) * channels);
+    if (frames == 0) return nullptr;
+    // Reading the sound `pitch` frames per output frame shortens it and raises every frequency by the
+    // pitch; neighbouring frames are blended linearly.
+    const double pitch = static_cast<double>(pitchSteps) / UNITY_STEPS;
+    const size_t outFrames = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(frames) / pitch));
+    into.samples.resize(outFrames * channels);
+    for (size_t i = 0; i < outFrames; ++i) {
+        double position = static_cast<double>(i) * pitch;
+        size_t j = std::min(static_cast<size_t>(position), frames - 1);
+        size_t k = std::min(j + 1, frames - 1);
+        double t = position - static_cast<double>(j);
+        for (size_t c = 0; c < channels; ++c) {
+            double v = in[j * channels + c] * (1.0 - t) + in[k * channels + c] * t;
+            into.samples[i * channels + c] = static_cast<int16_t>(std::lround(v));
+        }
     }
-    int available = 0;
-    if (SDL_AudioStreamPut(stream, chunk->abuf, static_cast<int>(chunk->alen)) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0)
-        available = SDL_AudioStreamAvailable(stream);
-    if (available > 0) {
-        into.samples.resize(static_cast<size_t>(available));
-        available = SDL_AudioStreamGet(stream, into.samples.data(), available);
-    }
-    SDL_FreeAudioStream(stream);
-    if (available <= 0) return nullptr;
-    into.samples.resize(static_cast<size_t>(available));
-    into.chunk = Mix_QuickLoad_RAW(into.samples.data(), static_cast<Uint32>(into.samples.size()));
+    into.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(into.samples.data()),
+                                   static_cast<Uint32>(into.samples.size() * sizeof(int16_t)));
     return into.chunk;
 }
 

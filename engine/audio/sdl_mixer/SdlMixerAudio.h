@@ -17,7 +17,7 @@ struct _Mix_Music;
 namespace engine {
 
 /// Plays music with Mix_PlayMusic and effects on free mixer channels. Effects are decoded once per
-/// file; a pitch other than 1 is made by resampling the decoded effect (SDL_mixer cannot change
+/// file; a pitch other than 1 is made by resampling the decoded 16-bit effect (SDL_mixer cannot change
 /// pitch), cached per file and pitch rounded to PITCH_STEP.
 class SdlMixerAudio : public AudioBackend {
   public:
@@ -48,6 +48,8 @@ class SdlMixerAudio : public AudioBackend {
 
     /// Decoded effects held, counting each pitch of a file once.
     size_t cachedEffectCount() const { return effects_.size(); }
+    /// Bytes of the decoded effect of `file` at `pitch` (after rounding), 0 when it is not cached.
+    size_t cachedEffectBytes(const std::string& file, float pitch) const;
     /// Music tracks held.
     size_t cachedMusicCount() const { return music_.size(); }
 
@@ -56,10 +58,12 @@ class SdlMixerAudio : public AudioBackend {
     /// A decoded effect, with the samples of a resampled one (the chunk points into them).
     struct Effect {
         Mix_Chunk* chunk = nullptr;
-        std::vector<uint8_t> samples;
+        std::vector<int16_t> samples;
     };
     /// Full path of a sound file; "" (logged once per file) when it is missing.
     std::string resolve(const std::string& file);
+    /// Pitch rounded to whole PITCH_STEPs (at least one).
+    static int pitchSteps(float pitch);
     _Mix_Music* loadMusic(const std::string& file);
     Mix_Chunk* loadEffect(const std::string& file, float pitch);
     Mix_Chunk* resample(Mix_Chunk* chunk, int pitchSteps, Effect& into) const;
