@@ -15,7 +15,7 @@ class Texture;
 /// How drawn pixels combine with the screen.
 enum class BlendMode {
     Normal,   ///< source alpha, one minus source alpha
-    Additive, ///< one, one
+    Additive, ///< source colour times its alpha, added (one, one on premultiplied colour)
 };
 
 /// One vertex in screen pixels (origin top left, y down), with colour and texture coordinates.

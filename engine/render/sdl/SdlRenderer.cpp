@@ -165,6 +165,9 @@ void SdlRenderer::flush() {
 void SdlRenderer::endFrame() {
     flush();
     batchTexture_ = nullptr;
+    // SDL queues commands until present or read-back; a headless run that reads nothing back would
+    // otherwise pile up every frame in that queue.
+    SDL_RenderFlush(renderer_);
     releaseUnused();
 }
 
