@@ -279,13 +279,4 @@ void Bullet::update(float dt) {
     if (bulletType == BULLET_ENEMY_LASER && harmless && getPhysicsBody() != nullptr &&
         getPhysicsBody()->hasShape())
         getPhysicsBody()->removeAllShapes();
-    if (bulletType == BULLET_EMP_WAVE) growWaveBody();
-}
-
-void Bullet::growWaveBody() {
-    // Bodies keep the size they were made with, so the growing wave rebuilds its circle.
-    PhysicsBody* body = getPhysicsBody();
-    float wanted = getContentSize().width * std::fabs(getScaleX()) * 0.5f;
-    if (body == nullptr || wanted <= body->getCircleRadius() * 1.1f) return;
-    addBody();
 }

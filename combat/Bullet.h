@@ -58,7 +58,6 @@ class Bullet : public engine::Sprite {
     void applyLook();
     void addBody();
     void removeNow();
-    void growWaveBody();
     engine::Ptr<engine::ActionInterval> beamAction(float widthScale, float fadeTime, float wait,
                                                    const float (&steps)[3][2], bool setWidth);
 };

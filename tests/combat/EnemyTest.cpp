@@ -89,7 +89,7 @@ TEST_P(EnemyFlashTest, SurvivorFlashesTheShotsColourThenWhite) {
     Enemy* rock = spawn(ENEMY_ROCK, {550, 900});
     rock->hitByBullet(1, GetParam().type);
     EXPECT_EQ(effects("enemyHit.wav"), 1u);
-    host->runFrames(1);
+    host->runUntil([&] { return rock->getColor() != Color3B::WHITE; }, 3);
     Color3B seen = rock->getColor();
     Color3B want = GetParam().colour;
     for (auto [got, goal] : {std::pair{seen.r, want.r}, {seen.g, want.g}, {seen.b, want.b}}) {

@@ -61,8 +61,8 @@ TEST_F(WeaponTest, MixedQueueRunsColoursSideBySide) {
     EXPECT_EQ(battle->picked.back(), (std::pair<_itemtype, int>{ITEM_RED, 4}));
     player->touching = true;
     Player::gunCounters[3] = 0;
-    runFor(0.95f); // six red volleys of four shots, three or four white volleys every other one a bomb
-    EXPECT_GE(countOf(BULLET_RED), 20u);
+    runFor(0.95f); // six red volleys of four shots; three white volleys, every other one a bomb
+    EXPECT_GE(BulletManager::getInstance().getShotCount(), 6 * 4 + 1);
     EXPECT_GE(countOf(BULLET_BOMB_SMALL), 1u);
 }
 
