@@ -103,6 +103,10 @@ struct PhysicsWorld::Impl : public b2ContactFilter, public b2ContactListener {
     explicit Impl(const Vec2& g) : world(toMetres(g)), gravity(g) {
         world.SetContactFilter(this);
         world.SetContactListener(this);
+        // No time-of-impact sub-stepping: the game's fast bodies are moved by actions (teleported each
+        // frame, which continuous collision cannot follow anyway), and in a crowd of thousands of
+        // bodies the sub-steps cost more than the rest of the step.
+        world.SetContinuousPhysics(false);
     }
 
     // Box2D asks again whenever a fixture is re-filtered, so mask changes take effect.
