@@ -1,6 +1,8 @@
 #pragma once
 // The stage manager: spawn lists of every stage, the wave schedule and the per-frame sweep of the field.
 
+#include "combat/Enemy.h"
+#include "combat/Item.h"
 #include "common/Enums.h"
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
@@ -10,9 +12,6 @@
 
 #include <array>
 #include <vector>
-
-class Enemy;
-class Item;
 
 /// Action tag of the battle-layer actions that carry endless repeats; stopped when the next wave starts.
 inline constexpr int ACTION_TAG_ENDLESS_SPAWN = 110;

@@ -88,7 +88,7 @@ TEST_F(StageMovementTest, TwoItemsDueInTheSameFrameLandInTwoColumns) {
     for (int run = 0; run < 10; ++run) {
         manager->items.clear();
         manager->start(layer);
-        frames(1);
+        frames(2); // actions started between frames first advance in the second
         ASSERT_EQ(manager->items.size(), 2u);
         EXPECT_NE(manager->items[0]->getPositionX(), manager->items[1]->getPositionX());
         layer->stopAllActions();
@@ -106,7 +106,7 @@ TEST_F(StageMovementTest, AcrossMovesTowardTheFarSide) {
 TEST_F(StageMovementTest, StraightPathsTravel3000InTheirDuration) {
     engine::Ptr<engine::Node> down = runPath(MOVE_DOWN_5S, Vec2(100, 1000));
     engine::Ptr<engine::Node> up = runPath(MOVE_UP_26S, Vec2(100, 0));
-    frames(5 * 60);
+    frames(5 * 60 + 1); // paths started between frames first advance in the second
     EXPECT_NEAR(down->getPositionY(), -2000.0f, 0.5f);
     frames(21 * 60);
     EXPECT_NEAR(up->getPositionY(), 3000.0f, 0.5f);
@@ -131,7 +131,7 @@ TEST_F(StageMovementTest, HoldKeepsAnItemStillFor600sThenDeletesIt) {
 
 TEST_F(StageMovementTest, RiseHoldSinkRisesWaitsAndSinks) {
     engine::Ptr<engine::Node> node = runPath(MOVE_RISE_HOLD_SINK, Vec2(100, 500));
-    frames(3 * 60);
+    frames(3 * 60 + 1);
     EXPECT_NEAR(node->getPositionY(), 800.0f, 0.5f);
     frames(5 * 60);
     EXPECT_NEAR(node->getPositionY(), 800.0f, 0.5f);

@@ -12,16 +12,25 @@ constexpr int kFramesPerSecond = 60;
 
 class StageScheduleTest : public StageFixture {
   protected:
-    /// Frames (counted from the schedule) after which the number of spawned enemies grew.
+    /// Host frame numbers after which the number of spawned enemies grew.
     std::vector<uint64_t> spawnFrames(uint64_t frameCount) {
         std::vector<uint64_t> grown;
         size_t seen = manager->enemies.size();
-        for (uint64_t frame = 1; frame <= frameCount; ++frame) {
+        for (uint64_t i = 0; i < frameCount; ++i) {
             frames(1);
+            uint64_t frame = host->getFrameCount();
             for (size_t now = manager->enemies.size(); seen < now; ++seen) grown.push_back(frame);
             seen = manager->enemies.size();
         }
         return grown;
+    }
+    /// Starts the schedule from inside a frame, as the battle layer does; returns that frame's number.
+    /// An action started in frame N first advances in frame N + 1, so an entry due at t seconds fires in
+    /// frame N + 60 t (N + 1 for t = 0).
+    uint64_t startInFrame() {
+        layer->scheduleOnce([this](float) { manager->start(layer); }, 0, "start");
+        frames(1);
+        return host->getFrameCount();
     }
     static ObjectSpawn orbs(_moveid path, float time, float window, float interval) {
         return ObjectSpawn(SPAWN_ENEMY, ENEMY_ORB, POS_TOP_CENTER, path, time, window, interval);
@@ -31,15 +40,16 @@ class StageScheduleTest : public StageFixture {
 
 TEST_F(StageScheduleTest, AnEntryAt24WithWindow18AndInterval6SpawnsAt24And30And36) {
     useScript({orbs(MOVE_NONE, 24, 18, 6), marker(100)});
-    manager->start(layer);
+    uint64_t start = startInFrame();
     std::vector<uint64_t> expected = {24 * kFramesPerSecond, 30 * kFramesPerSecond, 36 * kFramesPerSecond};
+    for (uint64_t& frame : expected) frame += start;
     EXPECT_EQ(spawnFrames(50 * kFramesPerSecond), expected);
 }
 
 TEST_F(StageScheduleTest, WindowEqualToIntervalSpawnsOnceAndEntriesOfLaterWavesWait) {
     useScript({orbs(MOVE_NONE, 1, 1, 1), marker(2), orbs(MOVE_NONE, 0, 1, 1), marker(1)});
-    manager->start(layer);
-    std::vector<uint64_t> expected = {1 * kFramesPerSecond};
+    uint64_t start = startInFrame();
+    std::vector<uint64_t> expected = {start + 1 * kFramesPerSecond};
     EXPECT_EQ(spawnFrames(10 * kFramesPerSecond), expected) << "the orb stays above the bottom: wave 2 waits";
     EXPECT_TRUE(manager->waitingForWaveEnd);
     EXPECT_EQ(manager->waveIndex, 1);
@@ -47,11 +57,11 @@ TEST_F(StageScheduleTest, WindowEqualToIntervalSpawnsOnceAndEntriesOfLaterWavesW
 
 TEST_F(StageScheduleTest, EndlessEntriesStopWhenTheNextWaveStarts) {
     // Orbs on 2 s paths clear the field by themselves; the marker at 12 ends the wave once they are gone.
-    useScript({orbs(MOVE_DOWN_2S, 0, -1, 5), marker(12), marker(30)});
-    manager->start(layer);
+    useScript({orbs(MOVE_DOWN_2S, 0, -1, 5), marker(12), marker(20)});
+    uint64_t start = startInFrame();
     EXPECT_NE(layer->getActionByTag(ACTION_TAG_ENDLESS_SPAWN), nullptr);
     std::vector<uint64_t> spawned = spawnFrames(40 * kFramesPerSecond);
-    std::vector<uint64_t> expected = {1, 5 * kFramesPerSecond + 1, 10 * kFramesPerSecond + 1};
+    std::vector<uint64_t> expected = {start + 1, start + 5 * kFramesPerSecond, start + 10 * kFramesPerSecond};
     EXPECT_EQ(spawned, expected);
     EXPECT_EQ(layer->getActionByTag(ACTION_TAG_ENDLESS_SPAWN), nullptr);
     EXPECT_EQ(manager->waveIndex, 2);
