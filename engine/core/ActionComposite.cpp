@@ -3,6 +3,7 @@
 #include "engine/core/ActionInterval.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -175,7 +176,7 @@ Ptr<Repeat> Repeat::create(FiniteTimeAction* action, unsigned times) {
     repeat->inner_ = action;
     repeat->times_ = times;
     repeat->completed_ = times;
-    repeat->initWithDuration(float(double(action->getDuration()) * times));
+    repeat->initWithDuration(times == 0 ? 0.0f : float(double(action->getDuration()) * times));
     return repeat;
 }
 
@@ -198,7 +199,8 @@ void Repeat::updateTime(double seconds) {
         ++completed_;
         if (completed_ < times_) inner_->startWithTarget(target_);
     }
-    if (completed_ < times_) inner_->updateTime(std::max(seconds - round * completed_, 0.0));
+    double roundStart = completed_ == 0 ? 0.0 : round * completed_; // an endless round gives no NaN
+    if (completed_ < times_) inner_->updateTime(std::max(seconds - roundStart, 0.0));
 }
 
 void Repeat::stop() {
@@ -227,30 +229,31 @@ Ptr<RepeatForever> RepeatForever::create(ActionInterval* action) {
     if (!action) return nullptr;
     Ptr<RepeatForever> repeat = makeRef<RepeatForever>();
     repeat->inner_ = action;
+    repeat->initWithDuration(std::numeric_limits<float>::infinity());
     return repeat;
 }
 
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    roundTime_ = 0.0;
+    roundStart_ = 0.0;
     inner_->startWithTarget(target);
 }
 
 void RepeatForever::step(float dt) {
-    firstTick_ = false;
-    elapsed_ += dt;
-    roundTime_ += dt;
+    ActionInterval::step(dt);
+}
+
+void RepeatForever::updateTime(double seconds) {
     double round = inner_->getDuration();
     if (round <= TIME_EPSILON) {
         nextRound(round); // one round per frame
-        roundTime_ = 0.0;
         return;
     }
-    while (roundTime_ + TIME_EPSILON >= round) {
+    while (seconds - roundStart_ + TIME_EPSILON >= round) {
         if (!nextRound(round)) return;
-        roundTime_ -= round;
+        roundStart_ += round;
     }
-    inner_->updateTime(std::max(roundTime_, 0.0));
+    inner_->updateTime(std::max(seconds - roundStart_, 0.0));
 }
 
 bool RepeatForever::nextRound(double round) {

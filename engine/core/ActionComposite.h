@@ -68,8 +68,8 @@ class Repeat : public ActionInterval {
 };
 
 /// Runs an action again and again until stopped; time left over from one round carries into the
-/// next. An inner action of zero duration runs once per frame. Meant to run on its own (not inside a
-/// Sequence, which would see a zero duration).
+/// next. An inner action of zero duration runs once per frame. Its duration is infinite, so it may
+/// end a Sequence (Sequence(DelayTime, RepeatForever) waits, then repeats) or run inside a Spawn.
 class RepeatForever : public ActionInterval {
   public:
     /// Null when `action` is null.
@@ -77,6 +77,8 @@ class RepeatForever : public ActionInterval {
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void update(float t) override { (void)t; }
+    /// Runs every round that ends by `seconds` since the start, then the current one up to it.
+    void updateTime(double seconds) override;
     bool isDone() const override { return false; }
     void stop() override;
     Ptr<Action> clone() const override;
@@ -85,7 +87,7 @@ class RepeatForever : public ActionInterval {
     /// Finishes the current round and starts the next; false when the action was stopped meanwhile.
     bool nextRound(double round);
     Ptr<ActionInterval> inner_;
-    double roundTime_ = 0.0; ///< time into the current round
+    double roundStart_ = 0.0; ///< time since the start at which the current round began
 };
 
 } // namespace engine
