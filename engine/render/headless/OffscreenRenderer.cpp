@@ -13,22 +13,12 @@ namespace {
 constexpr const char* VIDEO_DRIVER = "offscreen";
 constexpr const char* RENDER_DRIVER = "opengl";
 
-/// Gives back one hold on SDL's video subsystem.
-struct VideoHold {
-    VideoHold() = default;
-    VideoHold(const VideoHold&) = delete;
-    VideoHold& operator=(const VideoHold&) = delete;
-    ~VideoHold() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-};
-
-/// An SdlRenderer that releases the video subsystem after its window is gone (bases are destroyed
-/// in reverse order, so SdlRenderer goes first).
-class OffscreenSdlRenderer : private VideoHold, public SdlRenderer {
-  public:
-    OffscreenSdlRenderer(SDL_Window* window, SDL_Renderer* renderer) : SdlRenderer(window, renderer, true) {}
-};
-
+/// Starts SDL video on the offscreen driver and loads OpenGL once; both then stay up for the life
+/// of the process, because Mesa does not tear down cleanly (the leak checker reports what its
+/// unloading leaves behind) and loading it again costs tens of milliseconds per renderer.
 bool startVideo() {
+    static bool started = false;
+    if (started) return true;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         const char* current = SDL_GetCurrentVideoDriver();
         if (!current || std::strcmp(current, VIDEO_DRIVER) != 0) {
@@ -43,6 +33,12 @@ bool startVideo() {
                    SDL_GetError());
         return false;
     }
+    // SDL unloads the GL library with the last GL window; this extra load keeps it for good.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        Log::print("[render] offscreen rendering unavailable: no OpenGL library: %s", SDL_GetError());
+        return false;
+    }
+    started = true;
     return true;
 }
 
@@ -74,10 +70,9 @@ std::unique_ptr<SdlRenderer> OffscreenRenderer::create(int width, int height) {
             "[render] offscreen rendering unavailable: no \"%s\" renderer on the \"%s\" video driver: %s",
             RENDER_DRIVER, VIDEO_DRIVER, index < 0 ? "driver not built in" : SDL_GetError());
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<OffscreenSdlRenderer>(window, renderer);
+    return std::make_unique<SdlRenderer>(window, renderer, true);
 }
 
 bool OffscreenRenderer::isAvailable() {

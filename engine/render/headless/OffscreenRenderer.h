@@ -13,7 +13,7 @@ namespace engine {
 class OffscreenRenderer {
   public:
     /// A renderer of `width` × `height` pixels; null (logged) when the offscreen OpenGL renderer
-    /// cannot be created. Each renderer holds one reference on SDL's video subsystem.
+    /// cannot be created. SDL video, once started here, stays up until the process ends.
     static std::unique_ptr<SdlRenderer> create(int width, int height);
     /// True when create() can succeed here (tried once, then remembered).
     static bool isAvailable();
