@@ -161,7 +161,8 @@ class Node : public Ref {
 
     // --- physics ---------------------------------------------------------------------------
     /// Attaches a body (replacing any earlier one); the node's position and rotation drive it and
-    /// its motion moves the node.
+    /// its motion moves the node. The body is in the scene's physics world while the node is running
+    /// in a scene made with createWithPhysics.
     void setPhysicsBody(PhysicsBody* body);
     PhysicsBody* getPhysicsBody() const { return physicsBody_; }
 

@@ -19,13 +19,16 @@ class Node;
 ///
 /// Interval timers: with interval i > 0 a timer fires each time its accumulated time reaches i
 /// (after the delay), keeping the remainder, at most once per frame. Interval 0 fires every frame.
-/// `repeat` counts the extra calls after the first; Node::REPEAT_FOREVER never ends.
+/// `repeat` counts the extra calls after the first; Node::REPEAT_FOREVER never ends. The callback gets
+/// the interval (the delay for the first call after one; the frame's dt for interval 0).
+/// Scheduling a key that the target already has replaces that timer. Entries added during a tick first
+/// run in the next one.
 class Scheduler {
-public:
+  public:
     void scheduleUpdate(Node* target, int priority);
     void unscheduleUpdate(Node* target);
-    void schedule(std::function<void(float)> callback, Node* target, float interval, unsigned repeat, float delay,
-                  const std::string& key);
+    void schedule(std::function<void(float)> callback, Node* target, float interval, unsigned repeat,
+                  float delay, const std::string& key);
     void unschedule(const std::string& key, Node* target);
     bool isScheduled(const std::string& key, const Node* target) const;
     void unscheduleAllForTarget(Node* target);
@@ -41,7 +44,7 @@ public:
     /// Runs one frame: per-frame updates, then timers. dt in seconds, before time scaling.
     void update(float dt);
 
-private:
+  private:
     struct Impl;
     float timeScale_ = 1.0f;
     std::shared_ptr<Impl> impl_ = makeImpl();
