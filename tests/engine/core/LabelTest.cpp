@@ -80,6 +80,8 @@ TEST_F(LabelTest, MissingGlyphsAndMissingFonts) {
                                               "b\xEE\x80\x81"),
               2); // two private-use characters
     EXPECT_EQ(Label::countMissingGlyphs(FONT, "bad \xFF byte"), 1);
+    EXPECT_EQ(Label::countMissingGlyphs(FONT, "\xF8\x80x"),
+              2); // no such lead byte, then a stray continuation
     EXPECT_FALSE(Label::createWithTTF("x", "/nonexistent/font.ttf", 12));
     EXPECT_EQ(Label::countMissingGlyphs("/nonexistent/font.ttf", "abc"), 3);
 }
