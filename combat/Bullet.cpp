@@ -4,6 +4,7 @@
 #include "combat/BulletManager.h"
 #include "combat/Enemy.h"
 #include "combat/Player.h"
+#include "combat/WidthScaleBy.h"
 #include "common/ResourceInventory.h"
 #include "common/TuningManager.h"
 #include "common/ZelkUtil.h"
@@ -183,7 +184,7 @@ Ptr<ActionInterval> Bullet::beamAction(float widthScale, float fadeTime, float w
     if (setWidth) narrowing.push_back(CallFunc::create([this, widthScale] { setScaleX(widthScale); }));
     narrowing.push_back(DelayTime::create(wait));
     narrowing.push_back(CallFunc::create([this] { harmless = true; }));
-    for (const auto& step : steps) narrowing.push_back(ScaleBy::create(step[1], step[0], 1.0f));
+    for (const auto& step : steps) narrowing.push_back(WidthScaleBy::create(step[1], step[0]));
     narrowing.push_back(CallFunc::create([this] { finished = true; }));
     return Spawn::create({FadeTo::create(fadeTime, 0), Sequence::create(narrowing)});
 }

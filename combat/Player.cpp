@@ -1,5 +1,6 @@
 #include "combat/Player.h"
 
+#include "battle/GameScene.h"
 #include "combat/BattleContext.h"
 #include "combat/Buddy.h"
 #include "combat/Bullet.h"
@@ -22,11 +23,6 @@
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/physics/PhysicsBody.h"
 #include "progress/TextManager.h"
-
-#if __has_include("battle/GameScene.h")
-#include "battle/GameScene.h"
-#define QF_HAS_GAME_SCENE 1
-#endif
 
 #include <algorithm>
 

@@ -44,7 +44,7 @@ class Player : public engine::Sprite {
     void warpTo(const engine::Vec2& position);
     /// A contact began with another node (null allowed): enemies and enemy bullets cost a life.
     void onContact(engine::Node* other);
-    /// The battle layer (the child tagged 1 of the ship's scene), when the battle code is built in.
+    /// The battle layer (the child tagged 1 of the ship's scene), or null.
     GameScene* getGameScene() const;
     /// The battle layer as a node (null when the ship is in no battle scene).
     engine::Node* getGameLayer() const;

@@ -110,6 +110,20 @@ TEST_F(BulletManagerTest, LightningStretchesToItsTargetAndHitsOnce) {
     EXPECT_EQ(countOf(BULLET_LIGHTNING), 0u);
 }
 
+TEST_F(BulletManagerTest, NarrowingBeamKeepsSpanningShipToTarget) {
+    ship(SHIP_K123, {550, 300});
+    spawn(ENEMY_YELLOW, {550, 900});
+    manager().PlayerFireLightning({550, 300});
+    Bullet* bolt = manager().getPlayerBullets().back();
+    Ptr<Bullet> hold(bolt);
+    runFor(0.25f); // past the hit, into the narrowing
+    float width = bolt->getScaleX();
+    Player::getInstance()->setPosition(550, 100);
+    host->runFrames(2);
+    EXPECT_NEAR(bolt->getScaleY(), 800.0f / bolt->baseHeight, 1e-3);
+    EXPECT_LT(bolt->getScaleX(), width);
+}
+
 TEST_F(BulletManagerTest, BeamWhoseTargetDiesStaysAimedAtTheLastPlace) {
     ship(SHIP_K123, {550, 300});
     Enemy* target = spawn(ENEMY_POPCORN, {550, 900});
