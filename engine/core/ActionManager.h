@@ -20,7 +20,9 @@ namespace engine {
 ///   added between two action steps waits for the second one to pass.)
 /// - A Sequence carries the time left over when one step ends into the next step within the same
 ///   frame, and a Repeat/RepeatForever carries it into the next round, so DelayTime(24) then
-///   Repeat(CallFunc + DelayTime(6), 3) fires at 24, 30 and 36 s exactly to the frame.
+///   Repeat(CallFunc + DelayTime(6), 3) fires at 24, 30 and 36 s exactly to the frame (with
+///   DelayTime(6) + CallFunc as the round it fires at 30, 36 and 42 s). A call due at time 0 runs in
+///   the first frame that advances its action.
 /// - Exactness: every action sums its dt in double precision, and composites hand their parts exact
 ///   times in seconds (not rounded progress). A run counts as complete once it is within
 ///   FiniteTimeAction::TIME_EPSILON (10 µs) of its length, which absorbs float dt values rounded
@@ -30,9 +32,9 @@ namespace engine {
 /// - Stopping or adding actions, or removing nodes, from inside an action's callback is safe: the
 ///   manager holds the target and the action while stepping; entries removed during the update are
 ///   skipped and erased after it. A stopped or removed action gets stop() at once.
-/// - Targets are stepped in the order they first got an action, each target's actions in the order
-///   they were added. The manager holds each target with actions, so a node lives at least until its
-///   actions end or are stopped.
+/// - Targets are stepped in the order they got their first running action (a target whose actions
+///   all ended goes to the back when it gets a new one), each target's actions in the order added. The
+///   manager holds each target with actions, so a node lives at least until its actions end or are stopped.
 class ActionManager {
   public:
     ActionManager();
