@@ -1,0 +1,140 @@
+#pragma once
+// A real battle, headless: the game's atlases and pictures, a fresh settings store, null audio, a
+// recording platform bridge, seeded randomness and a menu exit that records where the run went.
+
+#include "battle/GameScene.h"
+#include "battle/MenuExit.h"
+#include "combat/BulletManager.h"
+#include "combat/Enemy.h"
+#include "combat/Item.h"
+#include "combat/Player.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/null/NullAudio.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Entropy.h"
+#include "engine/core/Label.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/host/headless/HeadlessHost.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/TempDirectory.h"
+#include "platform/RecordingPlatformBridge.h"
+#include "progress/StoredKeys.h"
+#include "stage/StageManager.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BattleFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::setQuiet(std::getenv("QF_TEST_VERBOSE") == nullptr);
+        engine::Settings::setDefaultPath(dir.file("settings.db"));
+        engine::Settings::resetInstance();
+        engine::Resources::setWritablePath(dir.path());
+        engine::Entropy::seed(20261223);
+        auto backend = std::make_unique<engine::NullAudio>();
+        audio = backend.get();
+        engine::Audio::setBackend(std::move(backend));
+        auto recording = std::make_unique<RecordingPlatformBridge>();
+        bridge = recording.get();
+        PlatformBridge::setInstance(std::move(recording));
+        MenuExit::setFactory([this](_planetid planet) {
+            menuPlanets.push_back(planet);
+            return engine::Scene::create();
+        });
+        host = std::make_unique<engine::HeadlessHost>(540, 960);
+        engine::Director::getInstance().setDesignResolutionSize(1100, 1156);
+        engine::Resources::addSearchPath(QF_ASSET_DIR);
+        for (const char* atlas : {"atlas_0.plist", "atlas_1.plist", "atlas_2.plist"})
+            ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas));
+    }
+
+    void TearDown() override {
+        layer = nullptr;
+        scene = nullptr;
+        Player::exit();
+        StageManager::getInstance()->items.clear();
+        StageManager::getInstance()->enemies.clear();
+        BulletManager::getInstance().reset();
+        engine::Director::getInstance().reset();
+        host.reset();
+        MenuExit::setFactory({});
+        PlatformBridge::setInstance(nullptr);
+        engine::Audio::setBackend(std::make_unique<engine::NullAudio>());
+        engine::Entropy::useRandomDevice();
+        engine::Settings::resetInstance();
+        engine::Settings::setDefaultPath("");
+    }
+
+    /// What the menu does before a battle: ship, planet, resets; then the battle scene runs.
+    void startBattle(_planetid planet, _playershiptype ship = SHIP_K123) {
+        Player::createPlayer(ship, BONUS_NONE, BONUS_NONE);
+        ASSERT_NE(Player::getInstance(), nullptr);
+        StageManager* stage = StageManager::getInstance();
+        stage->currentPlanet = planet;
+        stage->reset();
+        BulletManager::getInstance().reset();
+        scene = GameScene::createScene();
+        ASSERT_TRUE(scene);
+        layer = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::TAG_GAME_LAYER));
+        ASSERT_TRUE(layer);
+        engine::Director::getInstance().runWithScene(scene);
+    }
+
+    /// Runs until the ship's entry flight has finished.
+    void waitUntilReady() {
+        ASSERT_TRUE(host->runUntil([] { return Player::getInstance()->ready; }, 180));
+    }
+
+    void setStored(const char* key, bool value) {
+        engine::Settings::getInstance().setBool(key, value);
+        engine::Settings::getInstance().flush();
+    }
+    int storedInt(const char* key) { return engine::Settings::getInstance().getInt(key); }
+
+    void dispatch(const std::string& name, intptr_t data = 0) {
+        engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(name, data);
+    }
+
+    /// Moves the engine clock without running frames.
+    static void advanceMillis(uint64_t ms) { engine::Clock::advance(ms * 1000); }
+
+    engine::Size visible() const { return engine::Director::getInstance().getVisibleSize(); }
+
+    void frames(uint64_t count) { host->runFrames(count); }
+    void runFor(float seconds) { host->runFrames(uint64_t(seconds * 60.0f + 0.999f)); }
+
+    /// Every label text below `node`, depth first.
+    static void collectTexts(engine::Node* node, std::vector<std::string>& out) {
+        if (auto* label = dynamic_cast<engine::Label*>(node)) out.push_back(label->getString());
+        for (const auto& child : node->getChildren()) collectTexts(child, out);
+    }
+    std::vector<std::string> layerTexts() {
+        std::vector<std::string> out;
+        collectTexts(layer, out);
+        return out;
+    }
+
+    /// Centre of a child's bounding box.
+    engine::Vec2 centreOf(int tag) {
+        engine::Node* node = layer->getChildByTag(tag);
+        EXPECT_NE(node, nullptr) << "no child tagged " << tag;
+        if (node == nullptr) return {};
+        engine::Rect box = node->getBoundingBox();
+        return {box.getMidX(), box.getMidY()};
+    }
+
+    TempDirectory dir;
+    std::unique_ptr<engine::HeadlessHost> host;
+    engine::NullAudio* audio = nullptr;
+    RecordingPlatformBridge* bridge = nullptr;
+    engine::Ptr<engine::Scene> scene;
+    engine::Ptr<GameScene> layer;
+    std::vector<_planetid> menuPlanets;
+};
