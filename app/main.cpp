@@ -1,7 +1,7 @@
 // The quillfire program: reads the command line, then runs the application in a window or headless.
 
+#include "app/GameApplication.h"
 #include "app/LaunchOptions.h"
-#include "app/showcase/ShowcaseApplication.h"
 #include "engine/host/Host.h"
 
 #include <cstdio>
@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     engine::HostOptions& host = parse.options.host;
     host.defaultAssetsDir = QF_DEFAULT_ASSET_DIR;
 
-    // The engine showcase stands in until the game's own application object lands here.
-    ShowcaseApplication app(parse.options.autopilot);
+    GameApplication app;
     int status = 0;
     if (host.headless) {
         std::printf("quillfire: running headless (%llu frames of 1/60 s on the virtual clock, null audio)\n",
@@ -32,6 +31,5 @@ int main(int argc, char** argv) {
     } else {
         status = engine::runSdlHost(app, host);
     }
-    app.printSummary();
     return status;
 }

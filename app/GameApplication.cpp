@@ -1,0 +1,76 @@
+#include "app/GameApplication.h"
+
+#include "battle/MenuExit.h"
+#include "common/ResourceInventory.h"
+#include "common/SoundManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "menu/MenuScene.h"
+#include "platform/PlatformBridge.h"
+#include "progress/BadgeManager.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kBackgroundEvent = "GameEnterBackgroundEvent";
+constexpr const char* kPumpKey = "platformMessages";
+
+} // namespace
+
+GameApplication::GameApplication() = default;
+
+GameApplication::~GameApplication() {
+    if (pump) Director::getInstance().getScheduler().unscheduleAllForTarget(pump);
+}
+
+ContextAttributes GameApplication::initContextAttributes() {
+    ContextAttributes attributes;
+    attributes.red = attributes.green = attributes.blue = attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    return attributes;
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    // The host has already opened the view (window or offscreen surface); it is used as it is.
+    Director& director = Director::getInstance();
+    SoundManager::getInstance().preloadSounds();
+    for (const char* atlas : resources::kAtlasPlists)
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    director.setDisplayStats(false);
+    director.setDepthTest(false);
+    director.setAnimationInterval(1.0 / 60.0);
+    MenuExit::setFactory([](_planetid planet) { return MenuScene::createScene(planet); });
+    director.runWithScene(MenuScene::createScene(PLANET_NONE));
+    installMessagePump();
+    BadgeManager::getInstance().checkAllBadges();
+    BadgeManager::getInstance().addRunCount();
+    return true;
+}
+
+void GameApplication::installMessagePump() {
+    if (!pump) pump = Node::create();
+    Director::getInstance().getScheduler().schedule(
+        [](float) {
+            PlatformBridge::drainMainThreadMessages([](const std::string& name) {
+                Director::getInstance().getEventDispatcher().dispatchCustomEvent(name);
+            });
+        },
+        pump, 0.0f, Node::REPEAT_FOREVER, 0.0f, kPumpKey);
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    Director& director = Director::getInstance();
+    director.stopAnimation();
+    director.getEventDispatcher().dispatchCustomEvent(kBackgroundEvent);
+    Audio::get().pauseMusic();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    Director::getInstance().startAnimation();
+    Audio::get().resumeMusic();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The application object of Quillfire: start-up, and the moves to the background and back.
+
+#include "engine/core/Application.h"
+#include "engine/core/Node.h"
+
+/// Created once by the host. Launching loads the sounds and atlases, opens the menu on its front
+/// page and counts the launch; every frame it delivers the host's messages (the rewarded video's
+/// "adwatchevent") on the main thread.
+class GameApplication : public engine::Application {
+  public:
+    GameApplication();
+    ~GameApplication() override;
+
+    /// Eight bits per colour channel and alpha, 24 depth and 8 stencil bits.
+    engine::ContextAttributes initContextAttributes() override;
+    /// Loads the shared resources, runs the menu scene and updates the launch statistics; never fails.
+    bool applicationDidFinishLaunching() override;
+    /// Stops the frame loop, tells the battle ("GameEnterBackgroundEvent") and pauses the music.
+    void applicationDidEnterBackground() override;
+    /// Restarts the frame loop and resumes the music.
+    void applicationWillEnterForeground() override;
+
+  private:
+    /// Delivers the host's queued messages as custom events every frame.
+    void installMessagePump();
+
+    /// Carries the per-frame message timer; it belongs to no scene, so it outlives every scene change.
+    engine::Ptr<engine::Node> pump;
+};

@@ -1,0 +1,86 @@
+// Start-up and lifecycle of the game's application object.
+
+#include "app/GameApplication.h"
+#include "menu/MenuFixture.h"
+
+#include "engine/core/EventDispatcher.h"
+
+class GameApplicationTest : public MenuFixture {
+  protected:
+    MenuScene* runningMenu() {
+        engine::Scene* running = engine::Director::getInstance().getRunningScene();
+        if (!running || running->getChildren().empty()) return nullptr;
+        return dynamic_cast<MenuScene*>(running->getChildren().front().get());
+    }
+};
+
+TEST_F(GameApplicationTest, ColdStartOpensTheFrontPageAndCountsOneLaunch) {
+    store().setInt(keys::DataRunCount, 10);
+    GameApplication app;
+    EXPECT_EQ(app.initContextAttributes().depth, 24);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    host->runFrames(2);
+    MenuScene* shown = runningMenu();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->menuPage, MenuScene::MENU_PAGE_MODE_SELECT);
+    EXPECT_EQ(store().getInt(keys::DataRunCount), 11);
+    EXPECT_TRUE(store().getBool(keys::BadgeRunIt)) << "the eleventh start earns the badge";
+    EXPECT_DOUBLE_EQ(engine::Director::getInstance().getAnimationInterval(), 1.0 / 60.0);
+    host->runFrames(60);
+    EXPECT_EQ(store().getInt(keys::DataRunCount), 11);
+}
+
+TEST_F(GameApplicationTest, BadgesAreRederivedAtStart) {
+    store().setBool(keys::BadgeKillCount, true);
+    store().setInt(keys::DataCurrentPlanet, 1);
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_FALSE(store().getBool(keys::BadgeKillCount));
+    EXPECT_TRUE(store().getBool(keys::BadgeBeginner));
+}
+
+TEST_F(GameApplicationTest, RewardedVideoReportReachesTheMenuOnTheNextFrame) {
+    store().setInt(keys::DataCurrentPlanet, 3);
+    bridge->setAdColonyReady(true);
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    menu = runningMenu();
+    toShipPage(2);
+    ASSERT_NE(menu->offeredVideoBonus, BONUS_NONE);
+    PlatformBridge::postAdWatched();
+    EXPECT_EQ(menu->videoBonus, BONUS_NONE);
+    host->runFrames(1);
+    EXPECT_EQ(menu->videoBonus, menu->offeredVideoBonus);
+}
+
+TEST_F(GameApplicationTest, BackgroundStopsFramesAndMusicForegroundResumes) {
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    int heard = 0;
+    engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
+        "GameEnterBackgroundEvent", [&heard](engine::EventCustom&) { ++heard; });
+    audio->clear();
+    app.applicationDidEnterBackground();
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(engine::Director::getInstance().isAnimating());
+    EXPECT_EQ(audio->count("pauseMusic"), 1u);
+    uint64_t frames = engine::Director::getInstance().getTotalFrames();
+    host->runFrames(10);
+    EXPECT_EQ(engine::Director::getInstance().getTotalFrames(), frames);
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(engine::Director::getInstance().isAnimating());
+    EXPECT_EQ(audio->count("resumeMusic"), 1u);
+    EXPECT_EQ(runningMenu()->menuPage, MenuScene::MENU_PAGE_MODE_SELECT);
+}
+
+TEST_F(GameApplicationTest, TheBattleReturnsToAMenuAtThePlanetItNames) {
+    store().setInt(keys::DataCurrentPlanet, 5);
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    engine::Ptr<engine::Scene> back = MenuExit::createMenuScene(PLANET_3);
+    ASSERT_TRUE(back);
+    auto* returned = dynamic_cast<MenuScene*>(back->getChildren().front().get());
+    ASSERT_NE(returned, nullptr);
+    EXPECT_EQ(returned->menuPage, MenuScene::MENU_PAGE_PLANET_SELECT);
+    EXPECT_EQ(kNextPlanetId, PLANET_3);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// A real menu, headless: the game's atlases and pictures, a fresh settings store, null audio, a
+// recording platform bridge and seeded randomness.
+
+#include "battle/MenuExit.h"
+#include "combat/BulletManager.h"
+#include "combat/Player.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/null/NullAudio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Entropy.h"
+#include "engine/core/Label.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/host/headless/HeadlessHost.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/TempDirectory.h"
+#include "menu/MenuScene.h"
+#include "platform/RecordingPlatformBridge.h"
+#include "progress/StoredKeys.h"
+#include "progress/TextManager.h"
+#include "stage/StageManager.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+class MenuFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::setQuiet(std::getenv("QF_TEST_VERBOSE") == nullptr);
+        engine::Settings::setDefaultPath(dir.file("settings.db"));
+        engine::Settings::resetInstance();
+        engine::Resources::setWritablePath(dir.path());
+        engine::Entropy::seed(777);
+        auto backend = std::make_unique<engine::NullAudio>();
+        audio = backend.get();
+        engine::Audio::setBackend(std::move(backend));
+        auto recording = std::make_unique<RecordingPlatformBridge>();
+        bridge = recording.get();
+        PlatformBridge::setInstance(std::move(recording));
+        makeHost(540, 960);
+        engine::Resources::addSearchPath(QF_ASSET_DIR);
+        for (const char* atlas : {"atlas_0.plist", "atlas_1.plist", "atlas_2.plist"})
+            ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas));
+    }
+
+    void TearDown() override {
+        menu = nullptr;
+        scene = nullptr;
+        Player::exit();
+        StageManager::getInstance()->items.clear();
+        StageManager::getInstance()->enemies.clear();
+        BulletManager::getInstance().reset();
+        engine::Director::getInstance().reset();
+        host.reset();
+        kNextPlanetId = PLANET_NONE;
+        MenuExit::setFactory({});
+        PlatformBridge::setInstance(nullptr);
+        engine::Audio::setBackend(std::make_unique<engine::NullAudio>());
+        engine::Entropy::useRandomDevice();
+        engine::Settings::resetInstance();
+        engine::Settings::setDefaultPath("");
+    }
+
+    /// A headless host with a device frame of this many pixels.
+    void makeHost(int width, int height) {
+        host.reset();
+        host = std::make_unique<engine::HeadlessHost>(width, height);
+    }
+
+    /// Runs a new menu scene opened at `planet` and lets one frame pass.
+    MenuScene* open(_planetid planet = PLANET_NONE) {
+        scene = MenuScene::createScene(planet);
+        EXPECT_TRUE(scene);
+        if (!scene) return nullptr;
+        engine::Director::getInstance().runWithScene(scene);
+        menu = dynamic_cast<MenuScene*>(scene->getChildren().front().get());
+        host->runFrames(1);
+        return menu;
+    }
+
+    engine::Settings& store() { return engine::Settings::getInstance(); }
+    void runFor(float seconds) { host->runFrames(uint64_t(seconds * 60.0f + 0.999f)); }
+
+    /// The centre of a child's bounding box (the menu layer sits at the origin).
+    engine::Vec2 centreOf(int tag) {
+        engine::Node* node = menu->getChildByTag(tag);
+        EXPECT_NE(node, nullptr) << "no child tagged " << tag;
+        if (!node) return {};
+        engine::Rect box = node->getBoundingBox();
+        return {box.getMidX(), box.getMidY()};
+    }
+    /// Taps the centre of a child and lets a frame pass.
+    void tapTag(int tag) {
+        host->tap(centreOf(tag));
+        host->runFrames(1);
+    }
+    /// Taps the back button (right of its centre, clear of the rows below) and lets the page settle.
+    void tapBack() {
+        engine::Vec2 at = centreOf(MenuScene::TAG_BACK);
+        host->tap(at);
+        runFor(0.5f);
+    }
+    /// The text of a label child, "" when there is none.
+    std::string textOf(int tag) {
+        auto* label = dynamic_cast<engine::Label*>(menu->getChildByTag(tag));
+        return label ? label->getString() : "";
+    }
+
+    /// Walks through the front page and planet page to the ship page of `planet` (1-16).
+    void toShipPage(int planet) {
+        tapTag(MenuScene::TAG_CONQUEST_BUTTON);
+        runFor(1.0f);
+        tapTag(MenuScene::TAG_PLANET + planet);
+        runFor(0.6f);
+    }
+
+    TempDirectory dir;
+    std::unique_ptr<engine::HeadlessHost> host;
+    engine::NullAudio* audio = nullptr;
+    RecordingPlatformBridge* bridge = nullptr;
+    engine::Ptr<engine::Scene> scene;
+    engine::Ptr<MenuScene> menu;
+};
