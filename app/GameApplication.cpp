@@ -21,7 +21,9 @@ constexpr const char* kPumpKey = "platformMessages";
 
 } // namespace
 
-GameApplication::GameApplication() = default;
+GameApplication::GameApplication(bool withAutopilot) {
+    if (withAutopilot) autopilot = std::make_unique<Autopilot>();
+}
 
 GameApplication::~GameApplication() {
     if (pump) Director::getInstance().getScheduler().unscheduleAllForTarget(pump);
@@ -55,10 +57,11 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::installMessagePump() {
     if (!pump) pump = Node::create();
     Director::getInstance().getScheduler().schedule(
-        [](float) {
+        [this](float) {
             PlatformBridge::drainMainThreadMessages([](const std::string& name) {
                 Director::getInstance().getEventDispatcher().dispatchCustomEvent(name);
             });
+            if (autopilot) autopilot->step();
         },
         pump, 0.0f, Node::REPEAT_FOREVER, 0.0f, kPumpKey);
 }

@@ -1,15 +1,19 @@
 #pragma once
 // The application object of Quillfire: start-up, and the moves to the background and back.
 
+#include "app/Autopilot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
+
+#include <memory>
 
 /// Created once by the host. Launching loads the sounds and atlases, opens the menu on its front
 /// page and counts the launch; every frame it delivers the host's messages (the rewarded video's
 /// "adwatchevent") on the main thread.
 class GameApplication : public engine::Application {
   public:
-    GameApplication();
+    /// With `autopilot`, a synthetic player walks the menu into battles and flies them.
+    explicit GameApplication(bool autopilot = false);
     ~GameApplication() override;
 
     /// Eight bits per colour channel and alpha, 24 depth and 8 stencil bits.
@@ -22,9 +26,11 @@ class GameApplication : public engine::Application {
     void applicationWillEnterForeground() override;
 
   private:
-    /// Delivers the host's queued messages as custom events every frame.
+    /// Every frame: delivers the host's queued messages as custom events, then runs the autopilot.
     void installMessagePump();
 
     /// Carries the per-frame message timer; it belongs to no scene, so it outlives every scene change.
     engine::Ptr<engine::Node> pump;
+    /// The synthetic player, when one was asked for.
+    std::unique_ptr<Autopilot> autopilot;
 };

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     engine::HostOptions& host = parse.options.host;
     host.defaultAssetsDir = QF_DEFAULT_ASSET_DIR;
 
-    GameApplication app;
+    GameApplication app(parse.options.autopilot);
     int status = 0;
     if (host.headless) {
         std::printf("quillfire: running headless (%llu frames of 1/60 s on the virtual clock, null audio)\n",
