@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -72,6 +73,36 @@ std::string applyAudio(LaunchOptions& o, std::string_view v) {
     return "";
 }
 
+/// The five ships by name, in _playershiptype order; matched ignoring case and dashes.
+constexpr std::array<std::string_view, 5> SHIP_NAMES{"K-123", "L-LE", "M-270", "Bummy", "ASG"};
+
+std::string simplified(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        if (c != '-') out += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::string applyPlanet(LaunchOptions& o, std::string_view v) {
+    if (v == "infinity") {
+        o.planet = 17;
+        return "";
+    }
+    if (!parseNumber(v, 1, 16, o.planet)) return "--planet needs a planet number from 1 to 16, or infinity";
+    return "";
+}
+
+std::string applyShip(LaunchOptions& o, std::string_view v) {
+    for (size_t i = 0; i < SHIP_NAMES.size(); ++i) {
+        if (simplified(SHIP_NAMES[i]) == simplified(v)) {
+            o.ship = int(i);
+            return "";
+        }
+    }
+    return "--ship needs one of K-123, L-LE, M-270, Bummy, ASG";
+}
+
 std::string applyText(std::string& field, std::string_view name, std::string_view v) {
     if (v.empty()) return std::string(name) + " needs a non-empty value";
     field = std::string(v);
@@ -80,13 +111,13 @@ std::string applyText(std::string& field, std::string_view name, std::string_vie
 
 // The options the program knows. New options go here: one row each, with the field they fill in
 // LaunchOptions.
-constexpr std::array<OptionSpec, 11> OPTIONS{{
+constexpr std::array<OptionSpec, 15> OPTIONS{{
     {"--headless", "", "no window: fixed 1/60 s frames on a virtual clock, null audio",
      [](LaunchOptions& o, std::string_view) {
          o.host.headless = true;
          return std::string();
      }},
-    {"--autopilot", "", "play by itself (ends after 600 frames unless --frames is given)",
+    {"--autopilot", "", "play by itself: one planet to its end (at most 20 minutes of game time)",
      [](LaunchOptions& o, std::string_view) {
          o.autopilot = true;
          return std::string();
@@ -104,6 +135,12 @@ constexpr std::array<OptionSpec, 11> OPTIONS{{
      }},
     {"--at-frame", "N", "the frame --screenshot captures", applyAtFrame},
     {"--audio", "null|sdl_mixer", "audio backend of the window (default sdl_mixer)", applyAudio},
+    {"--planet", "N|infinity", "the planet the autopilot plays (1-16, default 1)", applyPlanet},
+    {"--ship", "NAME", "the ship the autopilot flies: K-123, L-LE, M-270, Bummy or ASG", applyShip},
+    {"--record", "FILE", "record the autopilot's run as a replay",
+     [](LaunchOptions& o, std::string_view v) { return applyText(o.recordPath, "--record", v); }},
+    {"--replay", "FILE", "play a recorded run back (headless with --headless, else in the window)",
+     [](LaunchOptions& o, std::string_view v) { return applyText(o.replayPath, "--replay", v); }},
     {"--help", "", "list every option", nullptr},
 }};
 
@@ -120,8 +157,17 @@ std::string crossCheck(LaunchOptions& o, bool atFrameGiven) {
     if (o.host.frames && o.host.screenshotFrame > *o.host.frames)
         return "--at-frame " + std::to_string(o.host.screenshotFrame) +
                " is after the last frame (--frames " + std::to_string(*o.host.frames) + ")";
-    if (o.autopilot && !o.host.frames) o.host.frames = std::max(DEFAULT_RUN_FRAMES, o.host.screenshotFrame);
-    if (o.host.headless && !o.host.frames)
+    if (!o.recordPath.empty() && !(o.autopilot && o.host.headless))
+        return "--record needs --headless --autopilot";
+    if (!o.replayPath.empty() && o.autopilot)
+        return "--replay plays a recorded run; it cannot take --autopilot";
+    if (!o.replayPath.empty() && !o.host.dataDir.empty())
+        return "--replay always starts from the recorded settings in a fresh data directory; drop --data-dir";
+    // The autopilot and replays end by themselves, at the end of the battle.
+    bool endsByItself = (o.autopilot && o.host.headless) || !o.replayPath.empty();
+    if (o.autopilot && !o.host.headless && !o.host.frames)
+        o.host.frames = std::max(DEFAULT_RUN_FRAMES, o.host.screenshotFrame);
+    if (o.host.headless && !o.host.frames && !endsByItself)
         o.host.frames = std::max(DEFAULT_RUN_FRAMES, o.host.screenshotFrame);
     return "";
 }

@@ -11,6 +11,14 @@ struct LaunchOptions {
     engine::HostOptions host;
     /// Plays by itself (headless runs of `make run` without a display).
     bool autopilot = false;
+    /// Planet the autopilot plays: 1-16, or 17 for the infinity mode.
+    int planet = 1;
+    /// Ship the autopilot flies (_playershiptype, 0-4).
+    int ship = 0;
+    /// Records the autopilot's run into this replay file ("" = none).
+    std::string recordPath;
+    /// Plays this replay file back ("" = none).
+    std::string replayPath;
 };
 
 /// The result of parsing: run with the options, print the help, or stop with an error.

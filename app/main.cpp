@@ -2,6 +2,7 @@
 
 #include "app/GameApplication.h"
 #include "app/LaunchOptions.h"
+#include "app/autopilot/PilotSession.h"
 #include "engine/host/Host.h"
 
 #include <cstdio>
@@ -20,6 +21,21 @@ int main(int argc, char** argv) {
     }
     engine::HostOptions& host = parse.options.host;
     host.defaultAssetsDir = QF_DEFAULT_ASSET_DIR;
+
+    const LaunchOptions& launch = parse.options;
+    if ((launch.autopilot && host.headless) || !launch.replayPath.empty()) {
+        // The autopilot and replays drive the game through touches, frame by frame.
+        PilotOptions pilot;
+        pilot.host = host;
+        pilot.planet = launch.planet == 17 ? PLANET_INFINITY : _planetid(launch.planet - 1);
+        pilot.ship = _playershiptype(launch.ship);
+        pilot.recordPath = launch.recordPath;
+        pilot.replayPath = launch.replayPath;
+        PilotResult result =
+            host.headless ? PilotSession::runHeadless(pilot) : PilotSession::runWindowedReplay(pilot);
+        if (result.status != 0) std::fprintf(stderr, "quillfire: %s\n", result.message.c_str());
+        return result.status;
+    }
 
     GameApplication app(parse.options.autopilot);
     int status = 0;

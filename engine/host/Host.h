@@ -2,6 +2,7 @@
 // What every host (window or headless) is given, and how the program picks one.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,11 @@ struct HostOptions {
     std::string screenshotPath;   ///< write a screenshot here…
     uint64_t screenshotFrame = 0; ///< …after this frame (0 = after the last frame)
     std::string audioBackend = "sdl_mixer";
+    /// Input source of the window host (replays): called before every frame with the frames run so
+    /// far; it delivers that frame's input itself and returns false to end the run. While it is set,
+    /// frames are fixed 1/60 s steps on the virtual clock, paced to real time, and the mouse, fingers
+    /// and focus changes of the window are ignored.
+    std::function<bool(uint64_t framesRun)> frameInput;
 };
 
 /// Applies the options every host shares: seed, data dir (settings path, log file, writable path),

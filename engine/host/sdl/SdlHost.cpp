@@ -52,6 +52,8 @@ class SdlHost {
     /// Creates the window and renderer; false (logged) on failure.
     bool open();
     int run();
+    /// The loop when an input source drives the run: fixed steps on the virtual clock.
+    int runDriven();
 
   private:
     void handleEvent(const SDL_Event& event);
@@ -273,7 +275,35 @@ void SdlHost::pace(uint64_t frameStartMicros) {
     if (spent + 1000 < interval) SDL_Delay(Uint32((interval - spent) / 1000));
 }
 
+int SdlHost::runDriven() {
+    Director& director = Director::getInstance();
+    constexpr uint64_t FRAMES_PER_SECOND = 60;
+    uint64_t start = SDL_GetTicks64();
+    while (!closed_ && !director.isEnding()) {
+        for (SDL_Event event; SDL_PollEvent(&event);) {
+            // Only closing, resizing and redrawing: the recorded input stands for the user's.
+            if (event.type == SDL_QUIT) closed_ = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+                event.window.event != SDL_WINDOWEVENT_MINIMIZED)
+                handleWindowEvent(event.window);
+        }
+        if (closed_ || !options_.frameInput(frames_)) break;
+        Clock::advance((frames_ + 1) * 1'000'000 / FRAMES_PER_SECOND -
+                       frames_ * 1'000'000 / FRAMES_PER_SECOND);
+        ++frames_;
+        if (director.isAnimating()) director.mainLoop(float(1.0 / double(FRAMES_PER_SECOND)));
+        renderer_->present();
+        uint64_t due = start + frames_ * 1000 / FRAMES_PER_SECOND;
+        uint64_t now = SDL_GetTicks64();
+        if (due > now) SDL_Delay(Uint32(due - now));
+    }
+    Clock::useWall();
+    Log::print("[window] ran %llu recorded frames", (unsigned long long)frames_);
+    return 0;
+}
+
 int SdlHost::run() {
+    if (options_.frameInput) return runDriven();
     Director& director = Director::getInstance();
     uint64_t last = Clock::nowMicros();
     bool wasAnimating = true;
@@ -313,7 +343,11 @@ int SdlHost::run() {
 
 int runSdlHost(Application& app, const HostOptions& options) {
     applyCommonOptions(options);
-    Clock::useWall();
+    // A driven run steps the virtual clock from the start, as the headless host does.
+    if (options.frameInput)
+        Clock::useVirtual();
+    else
+        Clock::useWall();
     SdlHost host(app, options);
     if (!host.open()) return 1;
     Audio::setBackend(Audio::createBackend(options.audioBackend));

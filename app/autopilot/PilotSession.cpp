@@ -1,0 +1,391 @@
+#include "app/autopilot/PilotSession.h"
+
+#include "app/GameApplication.h"
+#include "app/autopilot/AutoPlayer.h"
+#include "app/autopilot/ScreenReader.h"
+#include "app/autopilot/SettingsSnapshot.h"
+#include "app/autopilot/StateHash.h"
+#include "battle/GameScene.h"
+#include "combat/BulletManager.h"
+#include "combat/Player.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Entropy.h"
+#include "engine/host/TouchTracker.h"
+#include "engine/host/headless/HeadlessHost.h"
+#include "engine/host/headless/ReplayPlayer.h"
+#include "engine/host/headless/ReplayRecorder.h"
+#include "engine/storage/Settings.h"
+#include "menu/MenuScene.h"
+#include "progress/StoredKeys.h"
+#include "stage/StageManager.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+using namespace engine;
+
+namespace {
+
+/// Bumped whenever the game's rules change in a way that makes old replays play differently.
+constexpr const char* kRulesRevision = "1";
+/// Planets that must be conquered before the infinity mode opens.
+constexpr int kInfinityUnlock = 4;
+
+/// A fresh data directory for one run, removed afterwards unless the user named one.
+class DataDirectory {
+  public:
+    explicit DataDirectory(const std::string& wanted) : path_(wanted) {
+        if (!path_.empty()) return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire-pilot-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+            owned_ = true;
+        }
+    }
+    ~DataDirectory() {
+        std::error_code ignored;
+        if (owned_) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    bool owned_ = false;
+};
+
+/// Input into the headless host and the application.
+class HeadlessInput : public ReplayInput {
+  public:
+    HeadlessInput(HeadlessHost& host, Application& app) : host_(host), app_(app) {}
+    void touches(int phase, const std::vector<std::pair<int, Vec2>>& fingers) override {
+        host_.touches(phase, fingers);
+    }
+    void lifecycle(bool background) override {
+        if (background)
+            app_.applicationDidEnterBackground();
+        else
+            app_.applicationWillEnterForeground();
+    }
+    void keyReleased(int keyCode) override { host_.keyReleased(keyCode); }
+
+  private:
+    HeadlessHost& host_;
+    Application& app_;
+};
+
+/// Input into the window host's scene: its own touch tracker, the application's lifecycle.
+class WindowInput : public ReplayInput {
+  public:
+    explicit WindowInput(Application& app) : app_(app) {}
+    void touches(int phase, const std::vector<std::pair<int, Vec2>>& fingers) override {
+        tracker_.dispatch(phase, fingers);
+    }
+    void lifecycle(bool background) override {
+        if (background)
+            app_.applicationDidEnterBackground();
+        else
+            app_.applicationWillEnterForeground();
+    }
+    void keyReleased(int keyCode) override {
+        Director::getInstance().getEventDispatcher().dispatchKey(static_cast<KeyCode>(keyCode), false);
+    }
+    ~WindowInput() override { tracker_.cancelAll(); }
+
+  private:
+    TouchTracker tracker_;
+    Application& app_;
+};
+
+std::string planetText(_planetid planet) {
+    return planet == PLANET_INFINITY ? "infinity" : std::to_string(int(planet) + 1);
+}
+
+_planetid planetFromText(const std::string& text) {
+    if (text == "infinity") return PLANET_INFINITY;
+    int n = std::atoi(text.c_str());
+    return n >= 1 && n <= 16 ? _planetid(n - 1) : PLANET_NONE;
+}
+
+/// Process-wide game state a new process would start with, so runs in one process repeat exactly.
+void resetProcessState() {
+    Player::exit();
+    Player::gunCounters = {};
+    GameScene::previousTapPoint = Vec2();
+    kNextPlanetId = PLANET_NONE;
+    StageManager::getInstance()->items.clear();
+    StageManager::getInstance()->enemies.clear();
+    BulletManager::getInstance().reset();
+}
+
+/// Lets the chosen planet be picked, as a save that has conquered the planets before it would.
+void unlockPlanet(_planetid planet) {
+    Settings& settings = Settings::getInstance();
+    int needed = planet == PLANET_INFINITY ? kInfinityUnlock : int(planet);
+    if (settings.getInt(keys::DataCurrentPlanet) < needed) {
+        settings.setInt(keys::DataCurrentPlanet, needed);
+        settings.flush();
+    }
+}
+
+/// One driven run from launch to its end, shared by the headless and the window host.
+class Drive {
+  public:
+    Drive(const PilotOptions& options, PilotResult& result) : options_(options), result_(result) {}
+
+    /// Reads the replay (or prepares a recording); false with the result set when refused.
+    bool prepare();
+    /// Opens the data directory, restores or sets up the start state, seeds the random draws.
+    void startState(HostOptions& host);
+    /// Sends the input of the frame about to run.
+    void beforeFrame(uint64_t framesRun, ReplayInput& input);
+    /// Looks at the state after `framesRun` frames; false when the run is over.
+    bool afterFrame(uint64_t framesRun);
+    /// Fills in the summary, checks or writes the replay and prints the last line.
+    void finish(uint64_t framesRun);
+    uint64_t maxFrames() const { return maxFrames_; }
+
+  private:
+    void print(const std::string& line) {
+        if (!options_.out) return;
+        std::fprintf(options_.out, "%s\n", line.c_str());
+        std::fflush(options_.out);
+    }
+    void progress(uint64_t framesRun);
+
+    const PilotOptions& options_;
+    PilotResult& result_;
+    ReplayFile file_;
+    std::unique_ptr<ReplayPlayer> player_;
+    std::unique_ptr<AutoPlayer> pilot_;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<DataDirectory> dataDir_;
+    _planetid planet_ = PLANET_1;
+    _playershiptype ship_ = SHIP_K123;
+    uint64_t maxFrames_ = PilotSession::DEFAULT_MAX_FRAMES;
+    uint64_t framesRun_ = 0;
+    int warpsAtStart_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+bool Drive::prepare() {
+    if (options_.replayPath.empty()) {
+        planet_ = options_.planet;
+        ship_ = options_.ship;
+        file_.seed = options_.host.seed ? *options_.host.seed : std::random_device()();
+        if (options_.host.frames) maxFrames_ = *options_.host.frames;
+        return true;
+    }
+    ReplayLoad load = ReplayFile::load(options_.replayPath);
+    std::string refusal = load.ok ? "" : load.error;
+    if (load.ok && load.file.buildId != PilotSession::buildId())
+        refusal = "it was recorded by another build (\"" + load.file.buildId + "\", this is \"" +
+                  PilotSession::buildId() + "\")";
+    if (load.ok && refusal.empty()) {
+        planet_ = planetFromText(load.file.argument("planet"));
+        int ship = std::atoi(load.file.argument("ship").c_str());
+        if (planet_ == PLANET_NONE || ship < 0 || ship > SHIP_ASG) refusal = "its planet or ship is unknown";
+        ship_ = _playershiptype(ship);
+    }
+    if (!refusal.empty()) {
+        result_.status = 2;
+        result_.message = "cannot play the replay " + options_.replayPath + ": " + refusal;
+        return false;
+    }
+    file_ = std::move(load.file);
+    player_ = std::make_unique<ReplayPlayer>(file_);
+    maxFrames_ = file_.frames;
+    if (options_.host.frames) maxFrames_ = std::min(maxFrames_, *options_.host.frames);
+    return true;
+}
+
+void Drive::startState(HostOptions& host) {
+    dataDir_ = std::make_unique<DataDirectory>(player_ ? std::string() : options_.host.dataDir);
+    host.dataDir = dataDir_->path();
+    host.seed = file_.seed;
+    Settings::resetInstance();
+    applyCommonOptions(host);
+    Settings::resetInstance();
+    resetProcessState();
+    if (player_) {
+        SettingsSnapshot::restore(file_.settings);
+    } else {
+        unlockPlanet(planet_);
+        file_.buildId = PilotSession::buildId();
+        file_.arguments = {"planet=" + planetText(planet_), "ship=" + std::to_string(int(ship_))};
+        file_.settings = SettingsSnapshot::capture();
+        pilot_ = std::make_unique<AutoPlayer>(planet_, ship_);
+    }
+    warpsAtStart_ = Settings::getInstance().getInt(keys::DataWarpCount);
+    // Seeded last: nothing above draws, so the run's draws start from the seed.
+    Entropy::seed(file_.seed);
+    print("[autopilot] planet " + planetText(planet_) + ", ship " + Player::getShipName(ship_) + ", seed " +
+          std::to_string(file_.seed) + (player_ ? ", replaying " + options_.replayPath : ""));
+}
+
+void Drive::beforeFrame(uint64_t framesRun, ReplayInput& input) {
+    framesRun_ = framesRun;
+    if (player_) {
+        player_->deliver(framesRun, input);
+        return;
+    }
+    if (!options_.recordPath.empty()) {
+        if (!recorder_) recorder_ = std::make_unique<ReplayRecorder>(file_, input, framesRun_);
+        pilot_->step(framesRun, *recorder_);
+    } else {
+        pilot_->step(framesRun, input);
+    }
+}
+
+void Drive::progress(uint64_t framesRun) {
+    StageManager* stage = StageManager::getInstance();
+    Player* ship = Player::getInstance();
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "[autopilot] planet %s  wave %d/%d  time %.1f s  lives %d  kills %d  coins %d",
+                  planetText(planet_).c_str(), stage->waveIndex, stage->waveCount, double(framesRun) / 60.0,
+                  ship ? ship->lives : 0, stage->killCount, stage->coinCount);
+    print(line);
+}
+
+bool Drive::afterFrame(uint64_t framesRun) {
+    framesRun_ = framesRun;
+    if (framesRun % PilotSession::CHECK_FRAMES == 0) {
+        uint64_t hash = StateHash::compute();
+        if (player_) {
+            std::optional<uint64_t> expected = player_->expectedHash(framesRun);
+            if (expected && *expected != hash) {
+                char text[160];
+                std::snprintf(text, sizeof text,
+                              "replay desync at frame %" PRIu64 ": state hash %016" PRIx64
+                              ", recorded %016" PRIx64,
+                              framesRun, hash, *expected);
+                result_.status = 3;
+                result_.message = text;
+                return false;
+            }
+        } else {
+            file_.checkpoints.push_back({framesRun, hash});
+        }
+        if (ScreenReader::battle()) progress(framesRun);
+    }
+    GameScene* battle = ScreenReader::battle();
+    if (battle && (battle->state == GAME_STATE_STAGE_CLEARING || battle->state == GAME_STATE_STAGE_CLEAR)) {
+        result_.summary.outcome = "stage_clear";
+        return false;
+    }
+    if (battle && (battle->state == GAME_STATE_GAME_OVERING || battle->state == GAME_STATE_GAME_OVER)) {
+        result_.summary.outcome = "game_over";
+        return false;
+    }
+    return framesRun < maxFrames_ && !Director::getInstance().isEnding();
+}
+
+void Drive::finish(uint64_t framesRun) {
+    RunSummary& summary = result_.summary;
+    StageManager* stage = StageManager::getInstance();
+    Player* ship = Player::getInstance();
+    summary.frames = framesRun;
+    summary.kills = stage->killCount;
+    summary.coins = stage->coinCount;
+    summary.livesLeft = ship ? std::max(0, ship->lives) : 0;
+    summary.shots = BulletManager::getInstance().getShotCount();
+    summary.warps = Settings::getInstance().getInt(keys::DataWarpCount) - warpsAtStart_;
+    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    if (player_ && result_.status == 0 && summary.toJson() != file_.summary) {
+        result_.status = 3;
+        result_.message =
+            "replay desync at the end: the run ended as " + summary.toJson() + ", recorded " + file_.summary;
+    }
+    if (!player_ && !options_.recordPath.empty()) {
+        file_.frames = framesRun;
+        file_.summary = summary.toJson();
+        std::string error;
+        if (!file_.save(options_.recordPath, error)) {
+            result_.status = 1;
+            result_.message = error;
+        }
+    }
+    if (!result_.message.empty()) print("[autopilot] " + result_.message);
+    print(summary.toJsonWithWall());
+}
+
+/// What the end of every run does, whatever host it ran in.
+void tearDown() {
+    Player::exit();
+    Director::getInstance().reset();
+    Settings::resetInstance();
+    Settings::setDefaultPath("");
+}
+
+} // namespace
+
+std::string PilotSession::buildId() {
+    return std::string("quillfire rules ") + kRulesRevision + ", " + __VERSION__;
+}
+
+PilotResult PilotSession::runHeadless(const PilotOptions& options) {
+    PilotResult result;
+    Drive drive(options, result);
+    if (!drive.prepare()) {
+        if (options.out) std::fprintf(options.out, "[autopilot] %s\n", result.message.c_str());
+        return result;
+    }
+    HostOptions host = options.host;
+    drive.startState(host);
+    Audio::setBackend(Audio::createBackend("null"));
+    uint64_t framesRun = 0;
+    {
+        HeadlessHost headless(host.windowWidth, host.windowHeight);
+        GameApplication app;
+        app.initContextAttributes();
+        if (!app.applicationDidFinishLaunching()) {
+            result.status = 1;
+            result.message = "the application failed to launch";
+        } else {
+            HeadlessInput input(headless, app);
+            bool running = drive.maxFrames() > 0;
+            while (running) {
+                drive.beforeFrame(framesRun, input);
+                headless.runFrames(1);
+                running = drive.afterFrame(++framesRun);
+            }
+        }
+        drive.finish(framesRun);
+        tearDown();
+    }
+    return result;
+}
+
+PilotResult PilotSession::runWindowedReplay(const PilotOptions& options) {
+    PilotResult result;
+    Drive drive(options, result);
+    if (!drive.prepare()) {
+        if (options.out) std::fprintf(options.out, "[autopilot] %s\n", result.message.c_str());
+        return result;
+    }
+    HostOptions host = options.host;
+    drive.startState(host);
+    GameApplication app;
+    WindowInput input(app);
+    uint64_t lastRun = 0;
+    host.seed.reset(); // already seeded by startState; the window host must not seed again
+    host.frameInput = [&](uint64_t framesRun) {
+        lastRun = framesRun;
+        if (framesRun > 0 && !drive.afterFrame(framesRun)) return false;
+        drive.beforeFrame(framesRun, input);
+        return true;
+    };
+    int status = runSdlHost(app, host);
+    drive.finish(lastRun);
+    if (status != 0 && result.status == 0) {
+        result.status = status;
+        result.message = "the window could not be opened";
+    }
+    tearDown();
+    return result;
+}

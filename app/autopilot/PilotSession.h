@@ -1,0 +1,46 @@
+#pragma once
+// A whole run driven by code: the autopilot (optionally recorded) or a replay, headless or, for a
+// replay, in the window.
+
+#include "app/autopilot/RunSummary.h"
+#include "common/Enums.h"
+#include "engine/host/Host.h"
+
+#include <cstdio>
+#include <string>
+
+/// What a driven run does.
+struct PilotOptions {
+    engine::HostOptions host;    ///< frames, seed, data dir, assets, window size
+    _planetid planet = PLANET_1; ///< PLANET_1…PLANET_16 or PLANET_INFINITY
+    _playershiptype ship = SHIP_K123;
+    std::string recordPath;  ///< write a replay here ("" = none)
+    std::string replayPath;  ///< play this replay instead of the autopilot ("" = none)
+    std::FILE* out = stdout; ///< progress and summary lines (null = silent)
+};
+
+/// How a driven run ended.
+struct PilotResult {
+    int status = 0; ///< 0 ok; 2 a refused replay or options; 3 a desync; 1 the game failed
+    RunSummary summary;
+    std::string message; ///< why the status is not 0
+};
+
+/// Runs the game from launch to the end of one battle with input from the autopilot or a replay.
+/// Every run starts from a fresh temporary data directory (unless --data-dir names one) so it is
+/// reproducible; a recording stores the settings it started from, and a replay restores them into
+/// a fresh directory.
+class PilotSession {
+  public:
+    /// Game time a run without --frames may last: twenty minutes.
+    static constexpr uint64_t DEFAULT_MAX_FRAMES = 20 * 60 * 60;
+    /// Frames between two state hashes (and progress lines).
+    static constexpr uint64_t CHECK_FRAMES = 300;
+
+    /// Runs headless and returns the result; prints progress and the summary to options.out.
+    static PilotResult runHeadless(const PilotOptions& options);
+    /// Plays options.replayPath in the window at 60 fixed steps per second.
+    static PilotResult runWindowedReplay(const PilotOptions& options);
+    /// Identifies the program that writes and reads replays; replays of another build are refused.
+    static std::string buildId();
+};

@@ -1,0 +1,32 @@
+#include "app/autopilot/ScreenReader.h"
+
+#include "battle/GameScene.h"
+#include "engine/core/Director.h"
+#include "menu/MenuScene.h"
+
+using namespace engine;
+
+GameScene* ScreenReader::battle() {
+    Scene* scene = Director::getInstance().getRunningScene();
+    return scene ? dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::TAG_GAME_LAYER)) : nullptr;
+}
+
+MenuScene* ScreenReader::menu() {
+    Scene* scene = Director::getInstance().getRunningScene();
+    if (!scene) return nullptr;
+    for (const Ptr<Node>& child : scene->getChildren()) {
+        if (auto* menu = dynamic_cast<MenuScene*>(child.get())) return menu;
+    }
+    return nullptr;
+}
+
+Vec2 ScreenReader::centreOnScreen(const Node& node) {
+    Rect box = node.getBoundingBox();
+    Vec2 centre(box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f);
+    Node* parent = node.getParent();
+    return parent ? parent->convertToWorldSpace(centre) : centre;
+}
+
+Vec2 ScreenReader::toScreen(const Node& layer, const Vec2& point) {
+    return layer.convertToWorldSpace(point);
+}

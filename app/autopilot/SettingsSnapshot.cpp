@@ -1,0 +1,115 @@
+#include "app/autopilot/SettingsSnapshot.h"
+
+#include "engine/storage/Settings.h"
+#include "progress/StoredKeys.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+using engine::ReplaySetting;
+using engine::Settings;
+
+namespace {
+
+/// Every key of the store with its type: 'b' bool, 'i' int, 'f' float.
+struct StoredKey {
+    const char* key;
+    char type;
+};
+
+constexpr std::array<StoredKey, 34> kStoredKeys{{
+    {keys::UserDataEverSaved, 'b'},
+    {keys::DataLanguage, 'i'},
+    {keys::DataSfxOn, 'b'},
+    {keys::DataBgmOn, 'b'},
+    {keys::DataAutoFireOn, 'b'},
+    {keys::DataHighSensitivity, 'b'},
+    {keys::DataScreenShake, 'b'},
+    {keys::DataAppRated, 'b'},
+    {keys::DataLastTipIndex, 'i'},
+    {keys::DataCoinCount, 'i'},
+    {keys::DataTotalCoinCount, 'i'},
+    {keys::DataKillCount, 'i'},
+    {keys::DataDeathCount, 'i'},
+    {keys::DataSnsCount, 'i'},
+    {keys::DataWarpCount, 'i'},
+    {keys::DataRunCount, 'i'},
+    {keys::DataCurrentPlanet, 'i'},
+    {keys::DataEndlessTime, 'f'},
+    {keys::DataPeaceMaker1, 'b'},
+    {keys::DataPeaceMaker2, 'b'},
+    {keys::DataPeaceMaker3, 'b'},
+    {keys::DataPeaceMaker4, 'b'},
+    {keys::DataPeaceMaker6, 'b'},
+    {keys::DataPeaceMaker11, 'b'},
+    {keys::BadgeBeginner, 'b'},
+    {keys::BadgeKillCount, 'b'},
+    {keys::BadgeWarpMaster, 'b'},
+    {keys::BadgeClearAllPlanet, 'b'},
+    {keys::BadgeSns, 'b'},
+    {keys::BadgeIAmRich, 'b'},
+    {keys::BadgeClearWithNoBullet, 'b'},
+    {keys::BadgeDeath, 'b'},
+    {keys::BadgeRunIt, 'b'},
+    {keys::BadgeEndlessTime, 'b'},
+}};
+
+const StoredKey* findKey(const std::string& key) {
+    for (const StoredKey& stored : kStoredKeys) {
+        if (key == stored.key) return &stored;
+    }
+    return nullptr;
+}
+
+/// Floats travel as their bit patterns so they come back exactly.
+std::string floatText(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return std::to_string(bits);
+}
+
+bool readNumber(const std::string& text, int64_t& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+} // namespace
+
+std::vector<ReplaySetting> SettingsSnapshot::capture() {
+    Settings& settings = Settings::getInstance();
+    std::vector<ReplaySetting> out;
+    for (const StoredKey& stored : kStoredKeys) {
+        if (!settings.has(stored.key)) continue;
+        ReplaySetting setting;
+        setting.key = stored.key;
+        setting.type = stored.type;
+        if (stored.type == 'b') setting.value = std::to_string(int(settings.getBool(stored.key)));
+        else if (stored.type == 'i') setting.value = std::to_string(settings.getInt(stored.key));
+        else setting.value = floatText(settings.getFloat(stored.key));
+        out.push_back(std::move(setting));
+    }
+    return out;
+}
+
+void SettingsSnapshot::restore(const std::vector<ReplaySetting>& list) {
+    Settings& settings = Settings::getInstance();
+    for (const ReplaySetting& setting : list) {
+        const StoredKey* stored = findKey(setting.key);
+        int64_t number = 0;
+        if (!stored || stored->type != setting.type || !readNumber(setting.value, number)) continue;
+        if (setting.type == 'b') {
+            settings.setBool(stored->key, number != 0);
+        } else if (setting.type == 'i') {
+            settings.setInt(stored->key, int(number));
+        } else {
+            uint32_t bits = uint32_t(number);
+            float value = 0.0f;
+            std::memcpy(&value, &bits, sizeof value);
+            settings.setFloat(stored->key, value);
+        }
+    }
+    settings.flush();
+}

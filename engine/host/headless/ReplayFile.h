@@ -1,0 +1,85 @@
+#pragma once
+// A recorded run: every input event with its frame, the seed, the settings the run started from and
+// a game-state hash at regular frames, in a versioned file with a checksum over its body.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// What one recorded event did.
+enum class ReplayEventKind : uint8_t {
+    TouchBegan = 1,      ///< a finger went down
+    TouchMoved = 2,      ///< a finger moved
+    TouchEnded = 3,      ///< a finger lifted
+    EnterBackground = 4, ///< the application went to the background
+    EnterForeground = 5, ///< the application came back
+    KeyReleased = 6,     ///< a key was released (finger holds the key code)
+};
+
+/// One input event, delivered before the frame it names runs.
+struct ReplayEvent {
+    uint64_t frame = 0; ///< number of frames already run when the event arrived
+    ReplayEventKind kind = ReplayEventKind::TouchBegan;
+    int32_t finger = 0;  ///< finger id (key code for KeyReleased)
+    float x = 0.0f;      ///< scene units
+    float y = 0.0f;      ///< scene units
+    bool joined = false; ///< belongs to the previous event's all-at-once touch list
+};
+
+/// The game-state hash after a frame.
+struct ReplayCheckpoint {
+    uint64_t frame = 0;
+    uint64_t hash = 0;
+};
+
+/// A stored setting of the start state: type 'b', 'i', 'f' or 's' and the value as text.
+struct ReplaySetting {
+    std::string key;
+    char type = 'i';
+    std::string value;
+};
+
+struct ReplayLoad;
+
+/// The contents of a replay file, and its reading and writing. Files start with a magic line and
+/// the format version, then the body's length and FNV-1a checksum; the body is line-oriented text
+/// whose floats are stored as their exact bit patterns.
+class ReplayFile {
+  public:
+    /// Version of the file layout; files of any other version are refused.
+    static constexpr uint32_t FORMAT_VERSION = 1;
+
+    std::string buildId;                 ///< the program that recorded it; must match to play back
+    uint32_t seed = 0;                   ///< the random seed of the run
+    std::vector<std::string> arguments;  ///< program-level choices (planet, ship, …), "name=value"
+    std::vector<ReplaySetting> settings; ///< the settings store at the start of the run
+    std::vector<ReplayEvent> events;     ///< in delivery order
+    std::vector<ReplayCheckpoint> checkpoints;
+    uint64_t frames = 0; ///< frames the recorded run lasted
+    std::string summary; ///< the recorded run's final summary line
+
+    /// The whole file as bytes.
+    std::string serialize() const;
+    /// Reads a file's bytes; refuses (with a message) a wrong version, a bad checksum, a truncated
+    /// or malformed file.
+    static ReplayLoad parse(const std::string& bytes);
+    /// Writes the file; false with `error` set when it cannot be written.
+    bool save(const std::string& path, std::string& error) const;
+    /// Reads and parses a file.
+    static ReplayLoad load(const std::string& path);
+    /// The value of argument `name` ("" when absent).
+    std::string argument(const std::string& name) const;
+    /// FNV-1a, 64 bits, over `bytes` starting from `basis`.
+    static uint64_t fnv1a(const void* bytes, size_t size, uint64_t basis = 0xcbf29ce484222325ull);
+};
+
+/// The outcome of reading a replay: the file, or why it was refused.
+struct ReplayLoad {
+    bool ok = false;
+    std::string error; ///< set when !ok
+    ReplayFile file;
+};
+
+} // namespace engine
