@@ -86,9 +86,12 @@ std::vector<ReplaySetting> SettingsSnapshot::capture() {
         ReplaySetting setting;
         setting.key = stored.key;
         setting.type = stored.type;
-        if (stored.type == 'b') setting.value = std::to_string(int(settings.getBool(stored.key)));
-        else if (stored.type == 'i') setting.value = std::to_string(settings.getInt(stored.key));
-        else setting.value = floatText(settings.getFloat(stored.key));
+        if (stored.type == 'b')
+            setting.value = std::to_string(int(settings.getBool(stored.key)));
+        else if (stored.type == 'i')
+            setting.value = std::to_string(settings.getInt(stored.key));
+        else
+            setting.value = floatText(settings.getFloat(stored.key));
         out.push_back(std::move(setting));
     }
     return out;

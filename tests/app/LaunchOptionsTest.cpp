@@ -37,7 +37,7 @@ struct GoodCase {
 };
 
 TEST(LaunchOptions, GoodValuesFillTheOptions) {
-    const std::array<GoodCase, 12> cases{{
+    const std::array<GoodCase, 15> cases{{
         {{"--headless"}, [](const LaunchOptions& o) { return o.host.headless && o.host.frames == 600u; }},
         {{"--headless", "--frames", "5"}, [](const LaunchOptions& o) { return o.host.frames == 5u; }},
         {{"--frames=18446744073709551615"},
@@ -55,8 +55,15 @@ TEST(LaunchOptions, GoodValuesFillTheOptions) {
         {{"--headless", "--screenshot", "s.png", "--at-frame", "900"},
          [](const LaunchOptions& o) { return o.host.frames == 900u; }}, // the run lasts until the shot
         {{"--audio", "null"}, [](const LaunchOptions& o) { return o.host.audioBackend == "null"; }},
+        // The headless autopilot plays its planet to the end: no frame cap from the command line.
         {{"--headless", "--autopilot"},
-         [](const LaunchOptions& o) { return o.autopilot && o.host.headless && o.host.frames == 600u; }},
+         [](const LaunchOptions& o) { return o.autopilot && o.host.headless && !o.host.frames; }},
+        {{"--headless", "--autopilot", "--planet", "infinity", "--ship", "bummy", "--record", "r.qfr"},
+         [](const LaunchOptions& o) { return o.planet == 17 && o.ship == 3 && o.recordPath == "r.qfr"; }},
+        {{"--headless", "--replay", "r.qfr"},
+         [](const LaunchOptions& o) { return o.replayPath == "r.qfr" && !o.host.frames; }},
+        {{"--planet", "16", "--ship", "M270"},
+         [](const LaunchOptions& o) { return o.planet == 16 && o.ship == 2; }},
     }};
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -72,7 +79,7 @@ struct BadCase {
 };
 
 TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
-    const std::array<BadCase, 17> cases{{
+    const std::array<BadCase, 23> cases{{
         {{"--bogus"}, "unknown option: --bogus"},
         {{"headless"}, "unknown option: headless"},
         {{"--frames"}, "--frames needs a value"},
@@ -90,6 +97,12 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
         {{"--screenshot", "s.png", "--at-frame", "0"}, "--at-frame needs a frame number"},
         {{"--frames", "10", "--screenshot", "s.png", "--at-frame", "11"}, "is after the last frame"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--planet", "17"}, "--planet needs a planet number"},
+        {{"--planet", "0"}, "--planet needs a planet number"},
+        {{"--ship", "X-Wing"}, "--ship needs one of"},
+        {{"--autopilot", "--record", "r.qfr"}, "--record needs --headless --autopilot"},
+        {{"--headless", "--autopilot", "--replay", "r.qfr"}, "cannot take --autopilot"},
+        {{"--replay", "r.qfr", "--data-dir", "/tmp/x"}, "drop --data-dir"},
     }};
     for (const BadCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -104,8 +117,9 @@ TEST(LaunchOptions, HelpListsEveryOption) {
     LaunchParse parse = parseLaunchOptions({"--frames", "3", "--help", "--bogus"});
     ASSERT_EQ(parse.outcome, LaunchParse::Outcome::Help);
     EXPECT_EQ(parse.exitStatus(), 0);
-    for (const char* name : {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--window",
-                             "--screenshot", "--at-frame", "--audio", "--autopilot", "--help"}) {
+    for (const char* name :
+         {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--window", "--screenshot",
+          "--at-frame", "--audio", "--autopilot", "--planet", "--ship", "--record", "--replay", "--help"}) {
         EXPECT_NE(parse.message.find(name), std::string::npos) << name;
     }
 }

@@ -1,0 +1,138 @@
+// The autopilot plays whole planets in-process through touches only; its recorded runs replay to the
+// same summary, and a replay that no longer matches the game (a changed hash, another build) is
+// caught with a clear message.
+
+#include "app/autopilot/PilotSession.h"
+#include "engine/core/Entropy.h"
+#include "engine/core/Log.h"
+#include "engine/host/headless/ReplayFile.h"
+#include "engine/storage/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+class AutopilotRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Log::setQuiet(std::getenv("QF_TEST_VERBOSE") == nullptr); }
+    void TearDown() override { engine::Entropy::useRandomDevice(); }
+
+    PilotOptions options(_planetid planet, uint32_t seed) {
+        PilotOptions o;
+        o.host.headless = true;
+        o.host.seed = seed;
+        o.host.defaultAssetsDir = QF_ASSET_DIR;
+        o.planet = planet;
+        o.out = nullptr;
+        return o;
+    }
+    PilotResult replay(const std::string& path) {
+        PilotOptions o = options(PLANET_1, 0);
+        o.host.seed.reset();
+        o.replayPath = path;
+        return PilotSession::runHeadless(o);
+    }
+    /// Records planet 1 with seed 11 into run.qfr once for the replay tests.
+    std::string recordTutorial(PilotResult& recorded) {
+        std::string path = dir.file("run.qfr");
+        PilotOptions o = options(PLANET_1, 11);
+        o.recordPath = path;
+        recorded = PilotSession::runHeadless(o);
+        return path;
+    }
+    static void rewrite(const std::string& path, const engine::ReplayFile& file) {
+        std::string error;
+        ASSERT_TRUE(file.save(path, error)) << error;
+    }
+
+    TempDirectory dir;
+};
+
+} // namespace
+
+TEST_F(AutopilotRunTest, ClearsTheTutorialAndPlanetTwo) {
+    struct Case {
+        _planetid planet;
+        uint32_t seed;
+    };
+    for (Case c : {Case{PLANET_1, 3}, Case{PLANET_2, 5}}) {
+        PilotResult result = PilotSession::runHeadless(options(c.planet, c.seed));
+        EXPECT_EQ(result.status, 0) << result.message;
+        EXPECT_EQ(result.summary.outcome, "stage_clear")
+            << "planet " << c.planet + 1 << ": " << result.summary.toJson();
+        EXPECT_GT(result.summary.kills, 100);
+        EXPECT_GT(result.summary.shots, 0);
+        EXPECT_GT(result.summary.livesLeft, 0);
+    }
+}
+
+TEST_F(AutopilotRunTest, FramesRunOutBeforeTheEndWhenCapped) {
+    PilotOptions o = options(PLANET_2, 5);
+    o.host.frames = 900;
+    PilotResult result = PilotSession::runHeadless(o);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.summary.outcome, "frames_exhausted");
+    EXPECT_EQ(result.summary.frames, 900u);
+}
+
+TEST_F(AutopilotRunTest, ARecordedRunReplaysToTheSameSummary) {
+    PilotResult recorded;
+    std::string path = recordTutorial(recorded);
+    ASSERT_EQ(recorded.status, 0) << recorded.message;
+    engine::ReplayLoad load = engine::ReplayFile::load(path);
+    ASSERT_TRUE(load.ok) << load.error;
+    EXPECT_EQ(load.file.seed, 11u);
+    EXPECT_FALSE(load.file.events.empty());
+    EXPECT_EQ(load.file.checkpoints.size(), recorded.summary.frames / PilotSession::CHECK_FRAMES);
+    EXPECT_FALSE(load.file.settings.empty()) << "the start settings are part of the replay";
+
+    PilotResult played = replay(path);
+    EXPECT_EQ(played.status, 0) << played.message;
+    EXPECT_EQ(played.summary.toJson(), recorded.summary.toJson());
+}
+
+TEST_F(AutopilotRunTest, ReplaysThatNoLongerMatchAreCaught) {
+    PilotResult recorded;
+    std::string path = recordTutorial(recorded);
+    ASSERT_EQ(recorded.status, 0) << recorded.message;
+    engine::ReplayFile file = engine::ReplayFile::load(path).file;
+
+    engine::ReplayFile changedHash = file;
+    changedHash.checkpoints[2].hash ^= 1;
+    rewrite(path, changedHash);
+    PilotResult desync = replay(path);
+    EXPECT_EQ(desync.status, 3);
+    EXPECT_NE(desync.message.find("desync at frame 900"), std::string::npos) << desync.message;
+
+    engine::ReplayFile otherBuild = file;
+    otherBuild.buildId = "quillfire rules 0";
+    rewrite(path, otherBuild);
+    PilotResult refused = replay(path);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.message.find("another build"), std::string::npos) << refused.message;
+
+    std::string bytes = file.serialize();
+    bytes[bytes.size() / 2] ^= 0x01;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    PilotResult damaged = replay(path);
+    EXPECT_EQ(damaged.status, 2);
+    EXPECT_NE(damaged.message.find("checksum"), std::string::npos) << damaged.message;
+}
+
+TEST(AutopilotProgram, RefusedReplaysEndTheProgramWithAnError) {
+    TempDirectory dir;
+    std::string garbage = dir.file("garbage.qfr");
+    std::ofstream(garbage) << "not a replay at all";
+    for (const std::string& path : {garbage, dir.file("missing.qfr")}) {
+        std::string command =
+            std::string(QF_QUILLFIRE_EXE) + " --headless --replay " + path + " >/dev/null 2>&1";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << path;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << path;
+    }
+}

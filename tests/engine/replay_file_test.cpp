@@ -1,0 +1,122 @@
+// Replay files: an exact round trip, and every kind of damage refused with a message.
+
+#include "engine/host/headless/ReplayFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+ReplayFile sample() {
+    ReplayFile file;
+    file.buildId = "test build 1";
+    file.seed = 4294967295u;
+    file.arguments = {"planet=2", "ship=3"};
+    file.settings = {{"DataCurrentPlanet", 'i', "1"}, {"DataAutoFireOn", 'b', "1"}, {"Odd", 's', "a\\b\nc"}};
+    file.events = {{0, ReplayEventKind::TouchBegan, 1, 0.1f, -3.75e-9f, false},
+                   {0, ReplayEventKind::TouchBegan, 2, 550.0f, 12.5f, true},
+                   {17, ReplayEventKind::TouchMoved, -1, 1e30f, 0.0f, false},
+                   {900, ReplayEventKind::EnterBackground, 0, 0, 0, false},
+                   {901, ReplayEventKind::KeyReleased, 6, 0, 0, false}};
+    file.checkpoints = {{300, 0xfedcba9876543210ull}, {600, 1}};
+    file.frames = 901;
+    file.summary = "{\"outcome\":\"stage_clear\"}";
+    return file;
+}
+
+} // namespace
+
+TEST(ReplayFile, RoundTripKeepsEveryFieldExactly) {
+    ReplayFile original = sample();
+    ReplayLoad load = ReplayFile::parse(original.serialize());
+    ASSERT_TRUE(load.ok) << load.error;
+    const ReplayFile& back = load.file;
+    EXPECT_EQ(back.buildId, original.buildId);
+    EXPECT_EQ(back.seed, original.seed);
+    EXPECT_EQ(back.arguments, original.arguments);
+    EXPECT_EQ(back.argument("ship"), "3");
+    EXPECT_EQ(back.argument("missing"), "");
+    ASSERT_EQ(back.settings.size(), 3u);
+    EXPECT_EQ(back.settings[2].value, "a\\b\nc");
+    ASSERT_EQ(back.events.size(), original.events.size());
+    for (size_t i = 0; i < back.events.size(); ++i) {
+        EXPECT_EQ(back.events[i].frame, original.events[i].frame);
+        EXPECT_EQ(back.events[i].kind, original.events[i].kind);
+        EXPECT_EQ(back.events[i].finger, original.events[i].finger);
+        EXPECT_EQ(back.events[i].x, original.events[i].x); // bit-exact floats
+        EXPECT_EQ(back.events[i].y, original.events[i].y);
+        EXPECT_EQ(back.events[i].joined, original.events[i].joined);
+    }
+    ASSERT_EQ(back.checkpoints.size(), 2u);
+    EXPECT_EQ(back.checkpoints[0].hash, 0xfedcba9876543210ull);
+    EXPECT_EQ(back.frames, 901u);
+    EXPECT_EQ(back.summary, original.summary);
+    EXPECT_EQ(back.serialize(), original.serialize());
+}
+
+TEST(ReplayFile, DamagedFilesAreRefusedWithAReason) {
+    const std::string good = sample().serialize();
+    const size_t bodyStart = good.find("build ");
+    auto flipped = [&](size_t at) {
+        std::string bytes = good;
+        bytes[at] = char(bytes[at] ^ 0x20);
+        return bytes;
+    };
+    std::string wrongVersion = good;
+    wrongVersion.replace(wrongVersion.find("version 1"), 9, "version 9");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"flipped body byte", flipped(bodyStart + 40), "checksum"},
+        {"flipped last byte", flipped(good.size() - 3), "checksum"},
+        {"truncated", good.substr(0, good.size() - 10), "truncated"},
+        {"cut in the header", good.substr(0, 14), "header"},
+        {"trailing bytes", good + "x", "after its end"},
+        {"wrong version", wrongVersion, "format version 9"},
+        {"garbage", std::string("\x7f\x45LF\x02\x01\x01\0\0\0", 10), "not a Quillfire replay"},
+        {"empty", "", "not a Quillfire replay"},
+    };
+    for (const Case& c : cases) {
+        ReplayLoad load = ReplayFile::parse(c.bytes);
+        EXPECT_FALSE(load.ok) << c.name;
+        EXPECT_NE(load.error.find(c.reason), std::string::npos) << c.name << ": " << load.error;
+    }
+}
+
+TEST(ReplayFile, AMalformedBodyWithAValidChecksumIsRefused) {
+    // A body that checks out but does not parse: re-wrap it with a fresh checksum.
+    auto wrap = [](const std::string& body) {
+        char checksum[17];
+        std::snprintf(checksum, sizeof checksum, "%016llx",
+                      (unsigned long long)ReplayFile::fnv1a(body.data(), body.size()));
+        return "QFREPLAY\nversion 1\nbody " + std::to_string(body.size()) + " " + checksum + "\n" + body;
+    };
+    const std::vector<std::string> bodies = {
+        "build b\nseed 1\nevent 1 9 0 0 0 0\nend\n",                    // unknown event kind
+        "build b\nseed 1\nevent 5 1 0 0 0 0\nevent 4 1 0 0 0 0\nend\n", // frames going back
+        "build b\nseed x\nend\n",                                       // not a number
+        "build b\nseed 1\n",                                            // no end line
+        "build b\nend\nseed 1\n",                                       // lines after the end
+        "seed 1\nend\n",                                                // no build id
+        "build b\nwhat 1\nend\n",                                       // unknown line
+    };
+    for (const std::string& body : bodies) {
+        ReplayLoad load = ReplayFile::parse(wrap(body));
+        EXPECT_FALSE(load.ok) << body;
+        EXPECT_FALSE(load.error.empty());
+    }
+    EXPECT_TRUE(ReplayFile::parse(wrap("build b\nseed 1\nend\n")).ok);
+}
+
+TEST(ReplayFile, AMissingFileIsRefused) {
+    ReplayLoad load = ReplayFile::load("/nonexistent/dir/run.qfr");
+    EXPECT_FALSE(load.ok);
+    EXPECT_NE(load.error.find("cannot be opened"), std::string::npos);
+}
