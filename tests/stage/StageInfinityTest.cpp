@@ -4,6 +4,8 @@
 
 #include "combat/Buddy.h"
 
+#include <functional>
+
 namespace {
 
 class StageInfinityTest : public StageFixture {
@@ -103,12 +105,16 @@ TEST_F(StageInfinityTest, ACostlyDroneMakesHarderWaves) {
 }
 
 TEST_F(StageInfinityTest, EveryRandomWaveClosesWithOneMarkerAtItsEnd) {
-    using Builder = void (StageManager::*)(_planetid);
-    for (Builder build : {&StageManager::addRandomWaveEasy, &StageManager::addRandomWaveNormal,
-                          &StageManager::addRandomWaveHard}) {
+    // Lambdas rather than member-function pointers: GCC's UBSan misreads `this` through the latter.
+    const std::function<void(StageManager&)> builders[] = {
+        [](StageManager& m) { m.addRandomWaveEasy(PLANET_INFINITY); },
+        [](StageManager& m) { m.addRandomWaveNormal(PLANET_INFINITY); },
+        [](StageManager& m) { m.addRandomWaveHard(PLANET_INFINITY); },
+    };
+    for (const auto& build : builders) {
         for (int i = 0; i < 300; ++i) {
             manager->spawnLists[PLANET_INFINITY].clear();
-            (manager->*build)(PLANET_INFINITY);
+            build(*manager);
             const std::vector<ObjectSpawn>& wave = infinity();
             ASSERT_FALSE(wave.empty());
             int markers = 0;
