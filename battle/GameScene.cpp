@@ -50,11 +50,20 @@ Ptr<GameScene> GameScene::create() {
 }
 
 GameScene::~GameScene() {
-    // Fixed-priority listeners call into this layer; none may outlive it.
-    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    removeFixedListeners();
+}
+
+void GameScene::cleanup() {
+    removeFixedListeners();
+    Layer::cleanup();
+}
+
+void GameScene::removeFixedListeners() {
     for (const Ptr<EventListener>& listener : fixedListeners) {
-        if (listener->isRegistered()) dispatcher.removeEventListener(listener);
+        if (listener->isRegistered())
+            Director::getInstance().getEventDispatcher().removeEventListener(listener);
     }
+    fixedListeners.clear();
 }
 
 bool GameScene::init() {

@@ -59,6 +59,8 @@ class GameScene : public engine::Layer, public BattleContext, public StageHost {
     void update(float dt) override;
     /// The scene's entry transition ended: the ship flies in.
     void onEnterTransitionDidFinish() override;
+    /// Retires the layer: its fixed-priority listeners go too, so no event reaches a dead layer.
+    void cleanup() override;
 
     // --- events (in this order after the layer's own) -------------------------------------------
     /// Routes a physics contact to the enemy, bullet and ship involved; always true.
@@ -187,9 +189,11 @@ class GameScene : public engine::Layer, public BattleContext, public StageHost {
 
   protected:
     GameScene() = default;
+    /// A layer dropped without clean-up still takes its fixed-priority listeners with it.
     ~GameScene() override;
 
   private:
+    void removeFixedListeners();
     void initEventListener();
     void enableKeyEvents();
     void sendScreenName();
@@ -218,6 +222,6 @@ class GameScene : public engine::Layer, public BattleContext, public StageHost {
 
     /// The rate prompt has been answered; its faded buttons no longer take taps.
     bool rateAnswered = false;
-    /// Fixed-priority listeners of this layer; they outlive it unless removed, so the destructor does.
+    /// Fixed-priority listeners of this layer; they outlive it unless removed, so cleanup does.
     std::vector<engine::Ptr<engine::EventListener>> fixedListeners;
 };

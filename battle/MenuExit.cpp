@@ -1,5 +1,7 @@
 #include "battle/MenuExit.h"
 
+#include "menu/MenuScene.h"
+
 #include <utility>
 
 namespace {
@@ -9,17 +11,11 @@ MenuExit::Factory& overrideFactory() {
     return factory;
 }
 
-/// The built-in way back. The menu scene is not part of the build yet, so there is nothing to open.
-engine::Ptr<engine::Scene> builtInMenuScene(_planetid planet) {
-    (void)planet;
-    return nullptr;
-}
-
 } // namespace
 
 engine::Ptr<engine::Scene> MenuExit::createMenuScene(_planetid planet) {
     if (overrideFactory()) return overrideFactory()(planet);
-    return builtInMenuScene(planet);
+    return MenuScene::createScene(planet);
 }
 
 void MenuExit::setFactory(Factory factory) {

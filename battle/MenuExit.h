@@ -6,15 +6,15 @@
 
 #include <functional>
 
-/// Makes the scene the battle leaves for. Until the menu scene is built in, no scene is made and the
-/// battle ends the application instead of replacing its scene.
+/// Makes the scene the battle leaves for: the menu scene, unless a test installs another maker. When no
+/// scene can be made the battle ends the application instead of replacing its scene.
 class MenuExit {
   public:
     /// Scene maker for a planet id (PLANET_NONE, a conquest planet or PLANET_INFINITY).
     using Factory = std::function<engine::Ptr<engine::Scene>(_planetid)>;
 
-    /// The menu scene opened at `planet`; null while there is no menu to return to.
+    /// The menu scene opened at `planet`; null when it cannot be made.
     static engine::Ptr<engine::Scene> createMenuScene(_planetid planet);
-    /// Replaces the scene maker (tests use it); an empty function restores the built-in one.
+    /// Replaces the scene maker (tests use it); an empty function restores the menu scene.
     static void setFactory(Factory factory);
 };

@@ -3,6 +3,7 @@
 
 #include "BattleFixture.h"
 
+#include "menu/MenuScene.h"
 #include "progress/BadgeManager.h"
 
 #include <algorithm>
@@ -260,4 +261,20 @@ TEST_F(RateTest, RatedPlayersAreNotAskedAgain) {
     clearPlanetFive();
     EXPECT_EQ(layer->getChildByTag(GameScene::TAG_RATE_TEXT), nullptr);
     EXPECT_TRUE(contains(layerTexts(), "Planet 5 conquered!"));
+}
+
+TEST_F(EndTest, RetryOpensTheRealMenuAtTheSamePlanet) {
+    gameOver(PLANET_3);
+    waitForPanel();
+    MenuExit::setFactory({});
+    host->tap(Vec2(visible().width * 0.75f, visible().height * 0.2f));
+    runFor(1.0f);
+    Scene* running = Director::getInstance().getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(running, scene.get());
+    EXPECT_EQ(kNextPlanetId, PLANET_3);
+    bool hasMenu = false;
+    for (const auto& child : running->getChildren())
+        hasMenu = hasMenu || dynamic_cast<MenuScene*>(child.get());
+    EXPECT_TRUE(hasMenu);
 }

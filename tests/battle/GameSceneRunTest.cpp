@@ -144,3 +144,19 @@ TEST_F(BattleFixture, LeavingRemovesEveryListenerSoOldEventsReachNoLayer) {
     dispatch("Player1LifeChangeEvent", 1);
     EXPECT_NE(layer->shownLifeCount, 1);
 }
+
+TEST_F(BattleFixture, ABattleDroppedWithoutRunningTakesItsListenersWithIt) {
+    Player::createPlayer(SHIP_K123, BONUS_NONE, BONUS_NONE);
+    StageManager::getInstance()->currentPlanet = PLANET_2;
+    StageManager::getInstance()->reset();
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    {
+        Ptr<Scene> dropped = GameScene::createScene();
+        ASSERT_TRUE(dropped);
+        EXPECT_GE(dispatcher.getListenerCount(), 6u);
+    }
+    EXPECT_EQ(dispatcher.getListenerCount(), 0u);
+    // Nobody hears these any more.
+    dispatch("Player1LifeChangeEvent", 2);
+    dispatch("EnemyDeadEvent", 10);
+}
