@@ -37,10 +37,10 @@ class AutopilotRunTest : public ::testing::Test {
         o.replayPath = path;
         return PilotSession::runHeadless(o);
     }
-    /// Records planet 1 with seed 11 into run.qfr once for the replay tests.
-    std::string recordTutorial(PilotResult& recorded) {
+    /// Records planet 2 with seed 11 into run.qfr for the replay tests.
+    std::string recordPlanetTwo(PilotResult& recorded) {
         std::string path = dir.file("run.qfr");
-        PilotOptions o = options(PLANET_1, 11);
+        PilotOptions o = options(PLANET_2, 11);
         o.recordPath = path;
         recorded = PilotSession::runHeadless(o);
         return path;
@@ -82,14 +82,18 @@ TEST_F(AutopilotRunTest, FramesRunOutBeforeTheEndWhenCapped) {
 
 TEST_F(AutopilotRunTest, ARecordedRunReplaysToTheSameSummary) {
     PilotResult recorded;
-    std::string path = recordTutorial(recorded);
+    std::string path = recordPlanetTwo(recorded);
     ASSERT_EQ(recorded.status, 0) << recorded.message;
     engine::ReplayLoad load = engine::ReplayFile::load(path);
     ASSERT_TRUE(load.ok) << load.error;
     EXPECT_EQ(load.file.seed, 11u);
     EXPECT_FALSE(load.file.events.empty());
     EXPECT_EQ(load.file.checkpoints.size(), recorded.summary.frames / PilotSession::CHECK_FRAMES);
-    EXPECT_FALSE(load.file.settings.empty()) << "the start settings are part of the replay";
+    // The start state is part of the replay: planet 2 was unlocked in the fresh store.
+    ASSERT_EQ(load.file.settings.size(), 1u);
+    EXPECT_EQ(load.file.settings[0].key, "DataCurrentPlanet");
+    EXPECT_EQ(load.file.settings[0].value, "1");
+    EXPECT_EQ(load.file.argument("planet"), "2");
 
     PilotResult played = replay(path);
     EXPECT_EQ(played.status, 0) << played.message;
@@ -98,7 +102,7 @@ TEST_F(AutopilotRunTest, ARecordedRunReplaysToTheSameSummary) {
 
 TEST_F(AutopilotRunTest, ReplaysThatNoLongerMatchAreCaught) {
     PilotResult recorded;
-    std::string path = recordTutorial(recorded);
+    std::string path = recordPlanetTwo(recorded);
     ASSERT_EQ(recorded.status, 0) << recorded.message;
     engine::ReplayFile file = engine::ReplayFile::load(path).file;
 
