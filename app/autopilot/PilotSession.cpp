@@ -296,7 +296,10 @@ void Drive::finish(uint64_t framesRun) {
     summary.shots = BulletManager::getInstance().getShotCount();
     summary.warps = Settings::getInstance().getInt(keys::DataWarpCount) - warpsAtStart_;
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    if (player_ && result_.status == 0 && summary.toJson() != file_.summary) {
+    if (player_ && result_.status == 0 && framesRun < file_.frames)
+        print("[autopilot] replay stopped after " + std::to_string(framesRun) + " of its " +
+              std::to_string(file_.frames) + " frames; the summary is not compared");
+    else if (player_ && result_.status == 0 && summary.toJson() != file_.summary) {
         result_.status = 3;
         result_.message =
             "replay desync at the end: the run ended as " + summary.toJson() + ", recorded " + file_.summary;
