@@ -4,8 +4,9 @@
 
 namespace {
 
-std::mt19937 freshGenerator() {
-    return std::mt19937(engine::Entropy::next());
+// Each call draws from its own freshly seeded generator; only its first few draws are ever used.
+FreshMt19937 freshGenerator() {
+    return FreshMt19937(engine::Entropy::next());
 }
 
 } // namespace
@@ -15,31 +16,17 @@ ZelkUtil& ZelkUtil::getInstance() {
     return instance;
 }
 
-int ZelkUtil::intFromGenerator(std::mt19937& generator, int a, int b) {
-    // Unsigned arithmetic throughout: a range of 2^32 wraps to 0 and means "any draw".
-    uint32_t range = static_cast<uint32_t>(b) - static_cast<uint32_t>(a) + 1u;
-    uint32_t offset = static_cast<uint32_t>(a);
-    if (range == 0) return static_cast<int>(static_cast<uint32_t>(generator()) + offset);
-    uint32_t scale = 4294967295u / range;
-    uint32_t limit = range * scale;
-    uint32_t draw = 0;
-    do {
-        draw = static_cast<uint32_t>(generator());
-    } while (draw >= limit);
-    return static_cast<int>(draw / scale + offset);
-}
-
 float ZelkUtil::floatFromDraw(uint32_t draw) {
     return static_cast<float>(draw) * 0x1p-32f;
 }
 
 int ZelkUtil::randomInt(int a, int b) {
-    std::mt19937 generator = freshGenerator();
+    FreshMt19937 generator = freshGenerator();
     return intFromGenerator(generator, a, b);
 }
 
 float ZelkUtil::randomFloat() {
-    std::mt19937 generator = freshGenerator();
+    FreshMt19937 generator = freshGenerator();
     return floatFromDraw(static_cast<uint32_t>(generator()));
 }
 

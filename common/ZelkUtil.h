@@ -1,6 +1,7 @@
 #pragma once
 // Random numbers, chances and direction angles for the whole game.
 
+#include "common/FreshMt19937.h"
 #include "engine/core/Entropy.h"
 #include "engine/core/Types.h"
 
@@ -32,7 +33,7 @@ class ZelkUtil {
 
     /// Shuffles `items` with a freshly seeded generator.
     template <class T> void shuffle(std::vector<T>& items) {
-        std::mt19937 generator(engine::Entropy::next());
+        FreshMt19937 generator(engine::Entropy::next());
         std::shuffle(items.begin(), items.end(), generator);
     }
     /// A uniform pick among a few options: shuffles them and takes the first; T{} for an empty list.
@@ -42,8 +43,20 @@ class ZelkUtil {
         return std::move(options.front());
     }
 
-    /// randomInt's mapping of a generator's draws onto [a, b] (rejection sampling).
-    static int intFromGenerator(std::mt19937& generator, int a, int b);
+    /// randomInt's mapping of a generator's 32-bit draws onto [a, b] (rejection sampling).
+    template <class Generator> static int intFromGenerator(Generator& generator, int a, int b) {
+        // Unsigned arithmetic throughout: a range of 2^32 wraps to 0 and means "any draw".
+        uint32_t range = static_cast<uint32_t>(b) - static_cast<uint32_t>(a) + 1u;
+        uint32_t offset = static_cast<uint32_t>(a);
+        if (range == 0) return static_cast<int>(static_cast<uint32_t>(generator()) + offset);
+        uint32_t scale = 4294967295u / range;
+        uint32_t limit = range * scale;
+        uint32_t draw = 0;
+        do {
+            draw = static_cast<uint32_t>(generator());
+        } while (draw >= limit);
+        return static_cast<int>(draw / scale + offset);
+    }
     /// randomFloat's conversion of one 32-bit draw.
     static float floatFromDraw(uint32_t draw);
 
