@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 ARGS ?=
 
-.PHONY: deps build run test test-fast bench fuzz format clean
+.PHONY: deps build run test test-fast bench fuzz endurance format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,8 +30,29 @@ test: deps
 test-fast: build
 	cd $(BUILD) && ./quillfire_tests $(ARGS)
 
+# Benchmarks (RelWithDebInfo build). Every game benchmark also writes a small CSV under
+# $(BUILD)/bench-results/; all.csv holds Google Benchmark's own table. ARGS go to the program.
 bench: build
-	cd $(BUILD) && ./quillfire_bench $(ARGS)
+	mkdir -p $(BUILD)/bench-results
+	cd $(BUILD) && QF_BENCH_RESULTS=bench-results ./quillfire_bench \
+		--benchmark_out=bench-results/all.csv --benchmark_out_format=csv $(ARGS)
+
+# The seeded random-input tests with FUZZ_SCALE times their normal budget, under ASan + UBSan.
+FUZZ_SCALE ?= 20
+fuzz: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQF_WERROR=ON -DQF_SANITIZE=ON -DQF_BUILD_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target quillfire_tests
+	cd $(ASAN_BUILD) && QF_FUZZ_SCALE=$(FUZZ_SCALE) ASAN_OPTIONS=detect_leaks=1 \
+		UBSAN_OPTIONS=print_stacktrace=1 ./quillfire_tests --gtest_filter='*Fuzz*' $(ARGS)
+
+# Two hours of infinity and a hundred menu-battle runs: heap figures in the normal build, then the
+# same under ASan + UBSan for leaks and undefined behaviour.
+endurance: build
+	cd $(BUILD) && ./quillfire_tests --gtest_also_run_disabled_tests --gtest_filter='*Endurance*DISABLED_*' $(ARGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQF_WERROR=ON -DQF_SANITIZE=ON -DQF_BUILD_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target quillfire_tests
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ./quillfire_tests \
+		--gtest_also_run_disabled_tests --gtest_filter='*Endurance*DISABLED_*' $(ARGS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
