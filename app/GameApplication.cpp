@@ -1,6 +1,5 @@
 #include "app/GameApplication.h"
 
-#include "battle/MenuExit.h"
 #include "common/ResourceInventory.h"
 #include "common/SoundManager.h"
 #include "engine/audio/Audio.h"
@@ -20,10 +19,6 @@ constexpr const char* kBackgroundEvent = "GameEnterBackgroundEvent";
 constexpr const char* kPumpKey = "platformMessages";
 
 } // namespace
-
-GameApplication::GameApplication(bool withAutopilot) {
-    if (withAutopilot) autopilot = std::make_unique<Autopilot>();
-}
 
 GameApplication::~GameApplication() {
     if (pump) Director::getInstance().getScheduler().unscheduleAllForTarget(pump);
@@ -46,7 +41,6 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setDepthTest(false);
     director.setAnimationInterval(1.0 / 60.0);
-    MenuExit::setFactory([](_planetid planet) { return MenuScene::createScene(planet); });
     director.runWithScene(MenuScene::createScene(PLANET_NONE));
     installMessagePump();
     BadgeManager::getInstance().checkAllBadges();
@@ -61,7 +55,6 @@ void GameApplication::installMessagePump() {
             PlatformBridge::drainMainThreadMessages([](const std::string& name) {
                 Director::getInstance().getEventDispatcher().dispatchCustomEvent(name);
             });
-            if (autopilot) autopilot->step();
         },
         pump, 0.0f, Node::REPEAT_FOREVER, 0.0f, kPumpKey);
 }

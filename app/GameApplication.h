@@ -1,7 +1,6 @@
 #pragma once
 // The application object of Quillfire: start-up, and the moves to the background and back.
 
-#include "app/Autopilot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
 
@@ -12,8 +11,7 @@
 /// "adwatchevent") on the main thread.
 class GameApplication : public engine::Application {
   public:
-    /// With `autopilot`, a synthetic player walks the menu into battles and flies them.
-    explicit GameApplication(bool autopilot = false);
+    GameApplication() = default;
     ~GameApplication() override;
 
     /// Eight bits per colour channel and alpha, 24 depth and 8 stencil bits.
@@ -26,11 +24,9 @@ class GameApplication : public engine::Application {
     void applicationWillEnterForeground() override;
 
   private:
-    /// Every frame: delivers the host's queued messages as custom events, then runs the autopilot.
+    /// Every frame: delivers the host's queued messages as custom events.
     void installMessagePump();
 
     /// Carries the per-frame message timer; it belongs to no scene, so it outlives every scene change.
     engine::Ptr<engine::Node> pump;
-    /// The synthetic player, when one was asked for.
-    std::unique_ptr<Autopilot> autopilot;
 };

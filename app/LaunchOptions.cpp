@@ -164,9 +164,7 @@ std::string crossCheck(LaunchOptions& o, bool atFrameGiven) {
     if (!o.replayPath.empty() && !o.host.dataDir.empty())
         return "--replay always starts from the recorded settings in a fresh data directory; drop --data-dir";
     // The autopilot and replays end by themselves, at the end of the battle.
-    bool endsByItself = (o.autopilot && o.host.headless) || !o.replayPath.empty();
-    if (o.autopilot && !o.host.headless && !o.host.frames)
-        o.host.frames = std::max(DEFAULT_RUN_FRAMES, o.host.screenshotFrame);
+    bool endsByItself = o.autopilot || !o.replayPath.empty();
     if (o.host.headless && !o.host.frames && !endsByItself)
         o.host.frames = std::max(DEFAULT_RUN_FRAMES, o.host.screenshotFrame);
     return "";

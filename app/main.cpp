@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     host.defaultAssetsDir = QF_DEFAULT_ASSET_DIR;
 
     const LaunchOptions& launch = parse.options;
-    if ((launch.autopilot && host.headless) || !launch.replayPath.empty()) {
+    if (launch.autopilot || !launch.replayPath.empty()) {
         // The autopilot and replays drive the game through touches, frame by frame.
         PilotOptions pilot;
         pilot.host = host;
@@ -32,12 +32,12 @@ int main(int argc, char** argv) {
         pilot.recordPath = launch.recordPath;
         pilot.replayPath = launch.replayPath;
         PilotResult result =
-            host.headless ? PilotSession::runHeadless(pilot) : PilotSession::runWindowedReplay(pilot);
+            host.headless ? PilotSession::runHeadless(pilot) : PilotSession::runWindowed(pilot);
         if (result.status != 0) std::fprintf(stderr, "quillfire: %s\n", result.message.c_str());
         return result.status;
     }
 
-    GameApplication app(parse.options.autopilot);
+    GameApplication app;
     int status = 0;
     if (host.headless) {
         std::printf("quillfire: running headless (%llu frames of 1/60 s on the virtual clock, null audio)\n",

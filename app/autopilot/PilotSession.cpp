@@ -364,7 +364,7 @@ PilotResult PilotSession::runHeadless(const PilotOptions& options) {
     return result;
 }
 
-PilotResult PilotSession::runWindowedReplay(const PilotOptions& options) {
+PilotResult PilotSession::runWindowed(const PilotOptions& options) {
     PilotResult result;
     Drive drive(options, result);
     if (!drive.prepare()) {

@@ -39,8 +39,8 @@ class PilotSession {
 
     /// Runs headless and returns the result; prints progress and the summary to options.out.
     static PilotResult runHeadless(const PilotOptions& options);
-    /// Plays options.replayPath in the window at 60 fixed steps per second.
-    static PilotResult runWindowedReplay(const PilotOptions& options);
+    /// Plays in the window at 60 fixed steps per second: the replay options.replayPath, or the autopilot.
+    static PilotResult runWindowed(const PilotOptions& options);
     /// Identifies the program that writes and reads replays; replays of another build are refused.
     static std::string buildId();
 };

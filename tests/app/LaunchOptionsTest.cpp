@@ -37,7 +37,7 @@ struct GoodCase {
 };
 
 TEST(LaunchOptions, GoodValuesFillTheOptions) {
-    const std::array<GoodCase, 15> cases{{
+    const std::array<GoodCase, 16> cases{{
         {{"--headless"}, [](const LaunchOptions& o) { return o.host.headless && o.host.frames == 600u; }},
         {{"--headless", "--frames", "5"}, [](const LaunchOptions& o) { return o.host.frames == 5u; }},
         {{"--frames=18446744073709551615"},
@@ -58,6 +58,8 @@ TEST(LaunchOptions, GoodValuesFillTheOptions) {
         // The headless autopilot plays its planet to the end: no frame cap from the command line.
         {{"--headless", "--autopilot"},
          [](const LaunchOptions& o) { return o.autopilot && o.host.headless && !o.host.frames; }},
+        {{"--autopilot"},
+         [](const LaunchOptions& o) { return o.autopilot && !o.host.headless && !o.host.frames; }},
         {{"--headless", "--autopilot", "--planet", "infinity", "--ship", "bummy", "--record", "r.qfr"},
          [](const LaunchOptions& o) { return o.planet == 17 && o.ship == 3 && o.recordPath == "r.qfr"; }},
         {{"--headless", "--replay", "r.qfr"},

@@ -281,7 +281,8 @@ int SdlHost::runDriven() {
     uint64_t start = SDL_GetTicks64();
     while (!closed_ && !director.isEnding()) {
         for (SDL_Event event; SDL_PollEvent(&event);) {
-            // Only closing, resizing and redrawing: the recorded input stands for the user's.
+            // Only closing, resizing and redrawing: the driven input (replay or autopilot) stands for the
+            // user's.
             if (event.type == SDL_QUIT) closed_ = true;
             if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
                 event.window.event != SDL_WINDOWEVENT_MINIMIZED)
@@ -292,14 +293,15 @@ int SdlHost::runDriven() {
                        frames_ * 1'000'000 / FRAMES_PER_SECOND);
         ++frames_;
         if (director.isAnimating()) director.mainLoop(float(1.0 / double(FRAMES_PER_SECOND)));
+        captureIfDue(false);
         renderer_->present();
         uint64_t due = start + frames_ * 1000 / FRAMES_PER_SECOND;
         uint64_t now = SDL_GetTicks64();
         if (due > now) SDL_Delay(Uint32(due - now));
     }
     Clock::useWall();
-    Log::print("[window] ran %llu recorded frames", (unsigned long long)frames_);
-    return 0;
+    Log::print("[window] ran %llu driven frames", (unsigned long long)frames_);
+    return screenshotFailed_ ? 1 : 0;
 }
 
 int SdlHost::run() {
