@@ -2,6 +2,8 @@
 // Every key of the settings store, exactly as stored. No other key exists; a missing key reads as
 // false, 0 or 0.0 (the type is given with each).
 
+#include <array>
+
 namespace keys {
 
 /// bool: the first-start values have been written.
@@ -72,5 +74,49 @@ inline constexpr char BadgeDeath[] = "BadgeDeath";
 inline constexpr char BadgeRunIt[] = "BadgeRunIt";
 /// bool: BADGE_ENDLESS_TIME unlocked.
 inline constexpr char BadgeEndlessTime[] = "BadgeEndlessTime";
+
+/// One catalogue entry: a key with its type, 'b' bool, 'i' int, 'f' float.
+struct StoredKey {
+    const char* key;
+    char type;
+};
+
+/// Every key of the store with its type.
+inline constexpr std::array<StoredKey, 34> kCatalogue{{
+    {UserDataEverSaved, 'b'},
+    {DataLanguage, 'i'},
+    {DataSfxOn, 'b'},
+    {DataBgmOn, 'b'},
+    {DataAutoFireOn, 'b'},
+    {DataHighSensitivity, 'b'},
+    {DataScreenShake, 'b'},
+    {DataAppRated, 'b'},
+    {DataLastTipIndex, 'i'},
+    {DataCoinCount, 'i'},
+    {DataTotalCoinCount, 'i'},
+    {DataKillCount, 'i'},
+    {DataDeathCount, 'i'},
+    {DataSnsCount, 'i'},
+    {DataWarpCount, 'i'},
+    {DataRunCount, 'i'},
+    {DataCurrentPlanet, 'i'},
+    {DataEndlessTime, 'f'},
+    {DataPeaceMaker1, 'b'},
+    {DataPeaceMaker2, 'b'},
+    {DataPeaceMaker3, 'b'},
+    {DataPeaceMaker4, 'b'},
+    {DataPeaceMaker6, 'b'},
+    {DataPeaceMaker11, 'b'},
+    {BadgeBeginner, 'b'},
+    {BadgeKillCount, 'b'},
+    {BadgeWarpMaster, 'b'},
+    {BadgeClearAllPlanet, 'b'},
+    {BadgeSns, 'b'},
+    {BadgeIAmRich, 'b'},
+    {BadgeClearWithNoBullet, 'b'},
+    {BadgeDeath, 'b'},
+    {BadgeRunIt, 'b'},
+    {BadgeEndlessTime, 'b'},
+}};
 
 } // namespace keys

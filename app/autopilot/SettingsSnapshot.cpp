@@ -14,51 +14,8 @@ using engine::Settings;
 
 namespace {
 
-/// Every key of the store with its type: 'b' bool, 'i' int, 'f' float.
-struct StoredKey {
-    const char* key;
-    char type;
-};
-
-constexpr std::array<StoredKey, 34> kStoredKeys{{
-    {keys::UserDataEverSaved, 'b'},
-    {keys::DataLanguage, 'i'},
-    {keys::DataSfxOn, 'b'},
-    {keys::DataBgmOn, 'b'},
-    {keys::DataAutoFireOn, 'b'},
-    {keys::DataHighSensitivity, 'b'},
-    {keys::DataScreenShake, 'b'},
-    {keys::DataAppRated, 'b'},
-    {keys::DataLastTipIndex, 'i'},
-    {keys::DataCoinCount, 'i'},
-    {keys::DataTotalCoinCount, 'i'},
-    {keys::DataKillCount, 'i'},
-    {keys::DataDeathCount, 'i'},
-    {keys::DataSnsCount, 'i'},
-    {keys::DataWarpCount, 'i'},
-    {keys::DataRunCount, 'i'},
-    {keys::DataCurrentPlanet, 'i'},
-    {keys::DataEndlessTime, 'f'},
-    {keys::DataPeaceMaker1, 'b'},
-    {keys::DataPeaceMaker2, 'b'},
-    {keys::DataPeaceMaker3, 'b'},
-    {keys::DataPeaceMaker4, 'b'},
-    {keys::DataPeaceMaker6, 'b'},
-    {keys::DataPeaceMaker11, 'b'},
-    {keys::BadgeBeginner, 'b'},
-    {keys::BadgeKillCount, 'b'},
-    {keys::BadgeWarpMaster, 'b'},
-    {keys::BadgeClearAllPlanet, 'b'},
-    {keys::BadgeSns, 'b'},
-    {keys::BadgeIAmRich, 'b'},
-    {keys::BadgeClearWithNoBullet, 'b'},
-    {keys::BadgeDeath, 'b'},
-    {keys::BadgeRunIt, 'b'},
-    {keys::BadgeEndlessTime, 'b'},
-}};
-
-const StoredKey* findKey(const std::string& key) {
-    for (const StoredKey& stored : kStoredKeys) {
+const keys::StoredKey* findKey(const std::string& key) {
+    for (const keys::StoredKey& stored : keys::kCatalogue) {
         if (key == stored.key) return &stored;
     }
     return nullptr;
@@ -81,7 +38,7 @@ bool readNumber(const std::string& text, int64_t& out) {
 std::vector<ReplaySetting> SettingsSnapshot::capture() {
     Settings& settings = Settings::getInstance();
     std::vector<ReplaySetting> out;
-    for (const StoredKey& stored : kStoredKeys) {
+    for (const keys::StoredKey& stored : keys::kCatalogue) {
         if (!settings.has(stored.key)) continue;
         ReplaySetting setting;
         setting.key = stored.key;
@@ -100,7 +57,7 @@ std::vector<ReplaySetting> SettingsSnapshot::capture() {
 void SettingsSnapshot::restore(const std::vector<ReplaySetting>& list) {
     Settings& settings = Settings::getInstance();
     for (const ReplaySetting& setting : list) {
-        const StoredKey* stored = findKey(setting.key);
+        const keys::StoredKey* stored = findKey(setting.key);
         int64_t number = 0;
         if (!stored || stored->type != setting.type || !readNumber(setting.value, number)) continue;
         if (setting.type == 'b') {
