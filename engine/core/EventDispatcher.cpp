@@ -241,6 +241,7 @@ void EventDispatcher::dispatchTouches(int phase, const TouchList& touches) {
         if (!canHear(*d.listener)) continue;
         const auto& handler = static_cast<EventListenerTouchAllAtOnce*>(d.listener.get())->*handlers[phase];
         if (handler) handler(touches);
+        if (d.listener->swallow_) break;
     }
 }
 
@@ -253,6 +254,7 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
         auto* keyboard = static_cast<EventListenerKeyboard*>(d.listener.get());
         const auto& handler = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
         if (handler) handler(code);
+        if (d.listener->swallow_) break;
     }
 }
 

@@ -14,7 +14,8 @@ namespace engine {
 /// Adding or removing listeners during a dispatch is safe: added ones first hear the next event,
 /// removed ones hear nothing more. A dispatch is synchronous and may nest. Scene-graph listeners
 /// hear events only while their node is running and not paused. Touches and keys are ignored while
-/// the Director runs a fade transition.
+/// the Director runs a fade transition. A touch or key listener set to swallow ends its event's
+/// delivery after itself (EventListener::setSwallowEvents).
 class EventDispatcher {
   public:
     /// Registers with a fixed priority (must not be 0).

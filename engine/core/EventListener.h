@@ -25,6 +25,10 @@ class EventListener : public Ref {
     Node* getSceneGraphNode() const { return node_; }
     int getFixedPriority() const { return fixedPriority_; }
     bool isRegistered() const { return registered_; }
+    /// When set on a touch or key listener, the listeners after it hear none of the touch or key
+    /// events it hears (an overlay claims the input); custom events stop through EventCustom::stopped.
+    void setSwallowEvents(bool swallow) { swallow_ = swallow; }
+    bool isSwallowingEvents() const { return swallow_; }
 
   protected:
     explicit EventListener(Type type) : type_(type) {}
@@ -35,6 +39,7 @@ class EventListener : public Ref {
     bool enabled_ = true;
     bool registered_ = false;
     bool paused_ = false;
+    bool swallow_ = false;
     Node* node_ = nullptr;
     int fixedPriority_ = 0;
 };

@@ -208,3 +208,42 @@ TEST_F(EventDispatcherTest, RegistrationRulesAreEnforced) {
     EXPECT_FALSE(listener->isRegistered());
     EXPECT_EQ(dispatcher().getListenerCount(), 0u);
 }
+
+TEST_F(EventDispatcherTest, SwallowingTouchAndKeyListenersHideTheEventFromLaterOnes) {
+    auto record = [this](const std::string& name, int priority, bool swallow) {
+        auto touch = EventListenerTouchAllAtOnce::create();
+        touch->onTouchesEnded = [this, name](const TouchList&) { heard.push_back(name + " touch"); };
+        touch->setSwallowEvents(swallow);
+        dispatcher().addEventListenerWithFixedPriority(touch, priority);
+        auto keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [this, name](KeyCode) { heard.push_back(name + " key"); };
+        keys->setSwallowEvents(swallow);
+        dispatcher().addEventListenerWithFixedPriority(keys, priority);
+        return std::make_pair(touch, keys);
+    };
+    record("scene", 1, false);
+    auto overlay = record("overlay", -10, true);
+    auto silent = EventListenerTouchAllAtOnce::create(); // no handlers at all
+    dispatcher().addEventListenerWithFixedPriority(silent, -20);
+    dispatcher().addCustomEventListener("e", [this](EventCustom&) { heard.push_back("custom"); });
+
+    Ptr<Touch> finger = Touch::create(0, {1, 2}, {1, 2});
+    dispatcher().dispatchTouches(EventDispatcher::TOUCH_ENDED, {finger.get()});
+    dispatcher().dispatchKey(KeyCode::Back, false);
+    dispatcher().dispatchCustomEvent("e");
+    EXPECT_EQ(heard, (std::vector<std::string>{"overlay touch", "overlay key", "custom"}));
+
+    // A swallowing listener without a handler for the phase still claims it.
+    heard.clear();
+    silent->setSwallowEvents(true);
+    dispatcher().dispatchTouches(EventDispatcher::TOUCH_ENDED, {finger.get()});
+    EXPECT_TRUE(heard.empty());
+
+    // Once the overlay's listeners leave, the scene hears again.
+    dispatcher().removeEventListener(silent);
+    dispatcher().removeEventListener(overlay.first);
+    dispatcher().removeEventListener(overlay.second);
+    dispatcher().dispatchTouches(EventDispatcher::TOUCH_ENDED, {finger.get()});
+    dispatcher().dispatchKey(KeyCode::Back, false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"scene touch", "scene key"}));
+}
