@@ -1,0 +1,17 @@
+#include "platform/DesktopOverlays.h"
+
+#include "common/LogColor.h"
+#include "platform/LeaderboardOverlay.h"
+#include "platform/SavedNotice.h"
+#include "platform/SponsorCountdown.h"
+
+void DesktopOverlays::attach(DesktopPlatformBridge& bridge) {
+    bridge.onShowLeaderboard = [](const std::vector<DesktopPlatformBridge::Leaderboard>& boards) {
+        LeaderboardOverlay::show(boards);
+    };
+    bridge.onPlayVideo = [](const std::string& network) {
+        if (!SponsorCountdown::play(network))
+            LogColor::red("[ERROR] %s video: no scene to show it on, or one is playing", network.c_str());
+    };
+    bridge.onShareSaved = [](const std::string& imagePath) { SavedNotice::show(imagePath); };
+}

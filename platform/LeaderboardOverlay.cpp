@@ -1,0 +1,142 @@
+#include "platform/LeaderboardOverlay.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Label.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "platform/OverlayText.h"
+#include "progress/TextManager.h"
+
+#include <array>
+#include <ctime>
+#include <string_view>
+
+using namespace engine;
+
+namespace {
+
+/// Heights are laid out for the menu's design height and scaled to the visible one.
+constexpr float kDesignHeight = 1156.0f;
+constexpr uint8_t kBackdropAlpha = 245;
+constexpr Color3B kTitleColor{0, 255, 255};
+constexpr Color3B kHeaderColor{255, 255, 255};
+constexpr Color3B kRankColor{27, 227, 139};
+constexpr Color3B kScoreColor{255, 255, 255};
+constexpr Color3B kDateColor{150, 160, 170};
+constexpr Color3B kHintColor{120, 130, 140};
+
+/// The name shown for each board id.
+struct BoardTitle {
+    std::string_view id;
+    _overlayword word;
+};
+
+constexpr std::array<BoardTitle, 2> kBoardTitles{{
+    {PlatformBridge::kConquestBoard, OVERLAY_CONQUEST_BOARD},
+    {PlatformBridge::kInfinityBoard, OVERLAY_INFINITY_BOARD},
+}};
+
+std::string boardTitle(const std::string& id) {
+    for (const BoardTitle& title : kBoardTitles) {
+        if (title.id == id) return OverlayText::get(title.word);
+    }
+    return id;
+}
+
+/// Vertical layout, in design units from the top of the screen.
+constexpr float kTitleY = 70.0f;
+constexpr float kLineY = 115.0f;
+constexpr float kFirstBoardY = 170.0f;
+constexpr float kHeaderHeight = 52.0f;
+constexpr float kRowHeight = 36.0f;
+constexpr float kBoardGap = 36.0f;
+constexpr float kHintY = 1110.0f;
+
+} // namespace
+
+Ptr<LeaderboardOverlay>
+LeaderboardOverlay::create(const std::vector<DesktopPlatformBridge::Leaderboard>& boards) {
+    Ptr<LeaderboardOverlay> overlay(new LeaderboardOverlay());
+    overlay->init();
+    overlay->build(boards);
+    return overlay;
+}
+
+LeaderboardOverlay* LeaderboardOverlay::show(const std::vector<DesktopPlatformBridge::Leaderboard>& boards) {
+    Scene* scene = Director::getInstance().getRunningScene();
+    if (!scene) return nullptr;
+    if (auto* open = dynamic_cast<LeaderboardOverlay*>(scene->getChildByTag(kTag))) open->close();
+    Ptr<LeaderboardOverlay> overlay = create(boards);
+    overlay->addToRunningScene(kTag);
+    return overlay.get();
+}
+
+std::string LeaderboardOverlay::dateText(int64_t seconds) {
+    std::time_t when = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (!localtime_r(&when, &local)) return "";
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+void LeaderboardOverlay::build(const std::vector<DesktopPlatformBridge::Leaderboard>& boards) {
+    Size visible = Director::getInstance().getVisibleSize();
+    width = visible.width;
+    height = visible.height;
+    scale = height / kDesignHeight;
+    addBackdrop(kBackdropAlpha);
+    const std::string font = OverlayText::font();
+    addText(OverlayText::get(OVERLAY_LEADERBOARDS), font, 48.0f, kTitleColor,
+            {0.5f * width, height - kTitleY * scale}, {0.5f, 0.5f});
+    if (Ptr<Sprite> line = Sprite::create("menu_line_bold.png")) {
+        line->setScale(0.8f * width / line->getContentSize().width, 1.2f);
+        line->setPosition(0.5f * width, height - kLineY * scale);
+        addChild(line);
+    }
+    float top = kFirstBoardY;
+    for (const DesktopPlatformBridge::Leaderboard& board : boards) top = addBoard(board, top) + kBoardGap;
+    addText(OverlayText::get(OVERLAY_TAP_TO_CLOSE), font, 26.0f, kHintColor,
+            {0.5f * width, height - kHintY * scale}, {0.5f, 0.5f});
+}
+
+float LeaderboardOverlay::addBoard(const DesktopPlatformBridge::Leaderboard& board, float top) {
+    float headerY = height - (top + 0.5f * kHeaderHeight) * scale;
+    if (Ptr<Sprite> band = Sprite::create("item_background.png")) {
+        const Size& size = band->getContentSize();
+        band->setScale(0.9f * width / size.width, kHeaderHeight * scale / size.height);
+        band->setPosition(0.5f * width, headerY);
+        addChild(band);
+    }
+    addText(boardTitle(board.id), OverlayText::font(), 32.0f, kHeaderColor, {0.1f * width, headerY},
+            {0.0f, 0.5f});
+    float y = top + kHeaderHeight;
+    if (board.best.empty()) {
+        addText(OverlayText::get(OVERLAY_NO_SCORES), OverlayText::font(), 26.0f, kDateColor,
+                {0.5f * width, height - (y + 0.5f * kRowHeight) * scale}, {0.5f, 0.5f});
+        return y + kRowHeight;
+    }
+    int rank = 1;
+    for (const ScoreTable::Entry& entry : board.best) {
+        addRow(rank++, entry, height - (y + 0.5f * kRowHeight) * scale);
+        y += kRowHeight;
+    }
+    return y;
+}
+
+void LeaderboardOverlay::addRow(int rank, const ScoreTable::Entry& entry, float y) {
+    const std::string digits = TextManager::getInstance().getEnglishFont();
+    addText(std::to_string(rank) + ".", digits, 28.0f, kRankColor, {0.2f * width, y}, {1.0f, 0.5f});
+    addText(std::to_string(entry.score), digits, 28.0f, kScoreColor, {0.5f * width, y}, {1.0f, 0.5f});
+    addText(dateText(entry.time), digits, 24.0f, kDateColor, {0.9f * width, y}, {1.0f, 0.5f});
+}
+
+void LeaderboardOverlay::addText(const std::string& text, const std::string& font, float size,
+                                 const Color3B& color, const Vec2& at, const Vec2& anchor) {
+    Ptr<Label> label = Label::createWithTTF(text, font, size * scale);
+    if (!label) return;
+    label->setColor(color);
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    addChild(label, 1);
+}

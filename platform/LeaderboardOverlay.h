@@ -1,0 +1,40 @@
+#pragma once
+// The desktop's leaderboard screen: the best local scores of both boards over the running scene.
+
+#include "platform/DesktopPlatformBridge.h"
+#include "platform/ModalOverlay.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// Full-screen list of the local leaderboards (title, then per board its name and ranked rows of
+/// score and date). A tap anywhere or the back key closes it; nothing below hears either.
+class LeaderboardOverlay : public ModalOverlay {
+  public:
+    /// Tag of the overlay in the running scene.
+    static constexpr int kTag = 0x51D0;
+
+    /// Builds the overlay for `boards` (in the order shown); never null.
+    static engine::Ptr<LeaderboardOverlay>
+    create(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
+    /// Shows `boards` over the running scene, replacing an overlay already open; null without a scene.
+    static LeaderboardOverlay* show(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
+    /// The date column of a score recorded at `seconds` since the Unix epoch: local "YYYY-MM-DD".
+    static std::string dateText(int64_t seconds);
+
+  protected:
+    LeaderboardOverlay() = default;
+    void onTap() override { close(); }
+    void onBackKey() override { close(); }
+
+  private:
+    void build(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
+    /// Adds one board's header and rows from height `top` down; returns the height below them.
+    float addBoard(const DesktopPlatformBridge::Leaderboard& board, float top);
+    void addRow(int rank, const engine::ScoreTable::Entry& entry, float y);
+    void addText(const std::string& text, const std::string& font, float size, const engine::Color3B& color,
+                 const engine::Vec2& at, const engine::Vec2& anchor);
+
+    float width = 0.0f, height = 0.0f, scale = 1.0f;
+};

@@ -1,0 +1,44 @@
+#include "platform/OverlayText.h"
+
+#include "common/Enums.h"
+#include "engine/storage/Settings.h"
+#include "progress/StoredKeys.h"
+#include "progress/TextManager.h"
+
+#include <array>
+
+namespace {
+
+/// One overlay word in both languages.
+struct OverlayWordRow {
+    _overlayword word;
+    const char* english;
+    const char* korean;
+};
+
+constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
+    {OVERLAY_LEADERBOARDS, "Leaderboards", "리더보드"},
+    {OVERLAY_CONQUEST_BOARD, "Planets Conquered", "정복한 행성"},
+    {OVERLAY_INFINITY_BOARD, "Infinity Mode", "무한 모드"},
+    {OVERLAY_NO_SCORES, "No scores yet", "아직 기록이 없습니다"},
+    {OVERLAY_TAP_TO_CLOSE, "Tap to close", "터치하면 닫힙니다"},
+    {OVERLAY_SPONSOR, "Sponsor message", "스폰서 메시지"},
+    {OVERLAY_SAVED, "Saved", "저장됨"},
+}};
+
+} // namespace
+
+std::string OverlayText::get(_overlayword word) {
+    return get(word, engine::Settings::getInstance().getInt(keys::DataLanguage));
+}
+
+std::string OverlayText::get(_overlayword word, int language) {
+    for (const OverlayWordRow& row : kWords) {
+        if (row.word == word) return language == LANG_KOREAN ? row.korean : row.english;
+    }
+    return "";
+}
+
+std::string OverlayText::font() {
+    return TextManager::getInstance().getFont();
+}
