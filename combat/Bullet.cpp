@@ -146,7 +146,6 @@ void Bullet::applyLook() {
     case Look::DefaultBeam:
     case Look::EnemyBeam:
         setBlendMode(BlendMode::Additive);
-        setScaleX(kind->beamWidth);
         if (kind->fullHeight && baseHeight > 0.0f)
             setScaleY(Director::getInstance().getVisibleSize().height / baseHeight);
         runAction(kind->look == Look::EnemyBeam ? getEnemyLaserAction(kind->beamWidth)
@@ -180,8 +179,10 @@ void Bullet::addBody() {
 
 Ptr<ActionInterval> Bullet::beamAction(float widthScale, float fadeTime, float wait,
                                        const float (&steps)[3][2], bool setWidth) {
+    // The width is set now, not as a step of the animation, so a firing routine that sets its own
+    // width after creating the beam (targeted beams 6, lightning 7) keeps it.
+    if (setWidth) setScaleX(widthScale);
     std::vector<Ptr<FiniteTimeAction>> narrowing;
-    if (setWidth) narrowing.push_back(CallFunc::create([this, widthScale] { setScaleX(widthScale); }));
     narrowing.push_back(DelayTime::create(wait));
     narrowing.push_back(CallFunc::create([this] { harmless = true; }));
     for (const auto& step : steps) narrowing.push_back(WidthScaleBy::create(step[1], step[0]));

@@ -29,9 +29,11 @@ class Bullet : public engine::Sprite {
     /// Off-screen removal and the spent enemy laser's shape removal.
     void update(float dt) override;
 
-    /// Ship beam animation: width scale `widthScale`, fade 1.8 s, harmless after 0.04 s, narrowing.
+    /// Ship beam animation: sets width scale `widthScale` at once; fade 1.8 s, harmless after 0.04 s,
+    /// narrowing.
     engine::Ptr<engine::ActionInterval> getDefaultLaserAction(float widthScale);
-    /// Enemy beam animation: width scale `widthScale`, fade 1.9 s, harmless after 0.01 s, narrowing.
+    /// Enemy beam animation: sets width scale `widthScale` at once; fade 1.9 s, harmless after 0.01 s,
+    /// narrowing.
     engine::Ptr<engine::ActionInterval> getEnemyLaserAction(float widthScale);
     /// Lightning animation: flickers in after up to 0.1 s, fade 1.8 s, harmless after 0.05 s.
     engine::Ptr<engine::ActionInterval> getLightningLaserAction();

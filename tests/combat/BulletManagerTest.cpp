@@ -124,6 +124,63 @@ TEST_F(BulletManagerTest, NarrowingBeamKeepsSpanningShipToTarget) {
     EXPECT_LT(bolt->getScaleX(), width);
 }
 
+struct BeamWidthCase {
+    const char* name;
+    void (*fire)(BulletManager&);
+    _bullettype type;
+    float width; ///< scale x until the narrowing begins
+};
+
+class BeamWidthTest : public BulletManagerTest, public ::testing::WithParamInterface<BeamWidthCase> {};
+
+TEST_P(BeamWidthTest, KeepsTheWidthItsRoutineGivesUntilItNarrows) {
+    const BeamWidthCase& c = GetParam();
+    ship(SHIP_K123, {550, 300});
+    spawn(ENEMY_YELLOW, {700, 900});
+    c.fire(manager());
+    Bullet* beam = nullptr;
+    for (const auto& bullet : manager().getPlayerBullets())
+        if (bullet->bulletType == c.type) beam = bullet;
+    ASSERT_NE(beam, nullptr);
+    Ptr<Bullet> hold(beam);
+    EXPECT_FLOAT_EQ(beam->getScaleX(), c.width);
+    host->runFrames(2); // 0.033 s: every ship beam still waits before narrowing
+    EXPECT_FLOAT_EQ(beam->getScaleX(), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Beams, BeamWidthTest,
+                         ::testing::Values(BeamWidthCase{"BlueGunBeam",
+                                                         [](BulletManager& m) {
+                                                             m.playerFireBlue(3, {550, 300}, 1, false);
+                                                         },
+                                                         BULLET_HOVER_LASER, 6.0f},
+                                           BeamWidthCase{"BlueDroneBeam",
+                                                         [](BulletManager& m) {
+                                                             m.buddyFireHoverLaser({680, 235});
+                                                         },
+                                                         BULLET_HOVER_LASER, 6.0f},
+                                           BeamWidthCase{"Lightning",
+                                                         [](BulletManager& m) {
+                                                             m.PlayerFireLightning({550, 300});
+                                                         },
+                                                         BULLET_LIGHTNING, 7.0f},
+                                           BeamWidthCase{"FinalFlash",
+                                                         [](BulletManager& m) {
+                                                             m.PlayerFireGenkiLaser({550, 300});
+                                                         },
+                                                         BULLET_LASER_WHITE, 4.2f},
+                                           BeamWidthCase{"GreenDrone",
+                                                         [](BulletManager& m) {
+                                                             m.buddyFireGreen({550, 300});
+                                                         },
+                                                         BULLET_LASER_GREEN, 12.0f},
+                                           BeamWidthCase{"HeavyGreen",
+                                                         [](BulletManager& m) {
+                                                             m.playerFireGreen(4, {550, 300}, 9);
+                                                         },
+                                                         BULLET_LASER_GREEN_HEAVY, 14.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BulletManagerTest, BeamWhoseTargetDiesStaysAimedAtTheLastPlace) {
     ship(SHIP_K123, {550, 300});
     Enemy* target = spawn(ENEMY_POPCORN, {550, 900});
