@@ -261,11 +261,12 @@ void Bullet::update(float dt) {
     Size visible = Director::getInstance().getVisibleSize();
     const Vec2& p = getPosition();
     if (bulletType != BULLET_ENEMY) {
-        if (!BattleContext::isRunning()) {
-            if (!BulletManager::isEnemyBullet(bulletType)) removeNow();
+        bool running = BattleContext::isRunning();
+        if (!running && !BulletManager::isEnemyBullet(bulletType)) {
+            removeNow();
             return;
         }
-        if (!BulletManager::isLaserType(bulletType) &&
+        if (running && !BulletManager::isLaserType(bulletType) &&
             (p.x < -kShipBulletMargin || p.x > visible.width + kShipBulletMargin ||
              p.y < -kShipBulletMargin || p.y > visible.height + kShipBulletMargin)) {
             removeNow();

@@ -160,11 +160,16 @@ TEST_F(BulletTest, BeamTurnsHarmlessThenFinishes) {
 }
 
 TEST_F(BulletTest, SpentEnemyLaserLosesItsShape) {
-    Bullet* laser = place(BULLET_ENEMY_LASER, {550, 900});
-    ASSERT_TRUE(laser->getPhysicsBody()->hasShape());
-    runFor(0.1f);
-    EXPECT_TRUE(laser->harmless);
-    EXPECT_FALSE(laser->getPhysicsBody()->hasShape());
+    // Whatever the battle's state: after the run ends a spent beam must not touch the ship either.
+    for (int state : {GAME_STATE_RUNNING, GAME_STATE_GAME_OVERING}) {
+        battle->state = state;
+        Bullet* laser = place(BULLET_ENEMY_LASER, {550, 900});
+        Ptr<Bullet> hold(laser);
+        ASSERT_TRUE(laser->getPhysicsBody()->hasShape());
+        runFor(0.1f);
+        EXPECT_TRUE(laser->harmless) << state;
+        EXPECT_FALSE(laser->getPhysicsBody()->hasShape()) << state;
+    }
 }
 
 TEST_F(BulletTest, AfterGameOverShipBulletsVanishEnemyBulletsFlyOn) {
