@@ -20,6 +20,12 @@ namespace {
 constexpr float kMagnetDistance = 300.0f;
 constexpr double kMagnetPull = 0.18;
 
+/// One frame of the coin magnet on one coordinate, all in double: the difference too, which rounds
+/// differently when taken in float.
+float magnetStep(double coin, double ship) {
+    return static_cast<float>(coin - kMagnetPull * (coin - ship));
+}
+
 engine::Node* gameScene() {
     Player* ship = Player::getInstance();
     return ship != nullptr ? ship->getGameLayer() : nullptr;
@@ -233,8 +239,7 @@ void StageManager::sweepItems(std::vector<Item*>& removals) {
             if (ship != nullptr && ship->getPosition().distance(item->getPosition()) < kMagnetDistance) {
                 Vec2 from = item->getPosition();
                 Vec2 to = ship->getPosition();
-                item->setPosition(static_cast<float>(from.x - kMagnetPull * (from.x - to.x)),
-                                  static_cast<float>(from.y - kMagnetPull * (from.y - to.y)));
+                item->setPosition(magnetStep(from.x, to.x), magnetStep(from.y, to.y));
                 box = item->getBoundingBox();
             }
         }

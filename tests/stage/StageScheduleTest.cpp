@@ -144,6 +144,19 @@ TEST_F(StageScheduleTest, CoinsDriftTowardTheShipWithin300AndArePickedUp) {
     EXPECT_GE(manager->coinCount, 1);
 }
 
+TEST_F(StageScheduleTest, TheMagnetStepIsWorkedOutInDoublePrecision) {
+    // 186.121f - 1.1f rounds in float; taking that float difference would give 152.81723f.
+    Player::getInstance()->setPosition(1.1f, 3.3f);
+    engine::Ptr<Item> coin = Item::create(ITEM_COIN);
+    coin->setPosition(186.121f, 150.0f);
+    layer->addChild(coin);
+    manager->items.emplace_back(coin);
+    manager->update(0);
+    ASSERT_EQ(manager->items.size(), 1u);
+    EXPECT_EQ(coin->getPositionX(), 152.81721f);
+    EXPECT_EQ(coin->getPositionY(), 123.594f);
+}
+
 TEST_F(StageScheduleTest, ACoinPastTheSideIsRemovedButAWeaponItemIsNot) {
     manager->spawnCoin(Vec2(width() + 200, height() / 2), 0);
     engine::Ptr<Item> item = Item::create(ITEM_BLUE);
