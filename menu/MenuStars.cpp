@@ -32,8 +32,10 @@ Ptr<Sprite> makeStar(ZelkUtil& random) {
     star->setColor(color);
     star->setScale(random.randomFloat(0.0f, 0.5f));
     float wait = random.randomFloat(0.0f, 5.0f);
-    Ptr<FiniteTimeAction> grow =
-        ScaleTo::create(random.randomFloat(2.0f, 8.0f), random.randomFloat(0.3f, 0.5f));
+    // One draw per statement: argument order is unspecified, and a seeded run must draw alike everywhere.
+    float grownScale = random.randomFloat(0.3f, 0.5f);
+    float growSeconds = random.randomFloat(2.0f, 8.0f);
+    Ptr<FiniteTimeAction> grow = ScaleTo::create(growSeconds, grownScale);
     float rest = random.randomFloat(1.0f, 3.0f);
     Ptr<FiniteTimeAction> shrink = ScaleTo::create(random.randomFloat(2.0f, 8.0f), 0.0f);
     star->runAction(RepeatForever::create(
