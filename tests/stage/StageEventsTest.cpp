@@ -3,6 +3,8 @@
 #include "StageFixture.h"
 
 #include "engine/core/Label.h"
+#include "progress/StoredKeys.h"
+#include "progress/TextManager.h"
 
 namespace {
 
@@ -59,6 +61,17 @@ TEST_F(StageEventsTest, HintsSitWhereTheHudSaysAndCaptionsBesideTheTopCentre) {
     EXPECT_EQ(shown[2]->getTextColor(), (engine::Color4B{255, 255, 0, 255}));
     frames(3 * 60);
     EXPECT_EQ(labels().size(), 2u) << "the caption blinks out after 2.5 s";
+}
+
+TEST_F(StageEventsTest, HintsAndCaptionsFollowTheStoredLanguageWhenTheyFire) {
+    engine::Settings::getInstance().setInt(keys::DataLanguage, LANG_KOREAN);
+    fire(CALLBACK_TUTORIAL_MOVE);
+    fire(CALLBACK_CAPTION_HOVER);
+    std::vector<engine::Label*> shown = labels();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->getString(), TextManager::getInstance().getText(TEXT_TUTORIAL_MOVE, LANG_KOREAN));
+    EXPECT_EQ(shown[1]->getString(), TextManager::getInstance().getText(TEXT_HOVER_TYPE, LANG_KOREAN));
+    EXPECT_NE(shown[1]->getString(), TextManager::getInstance().getText(TEXT_HOVER_TYPE, LANG_ENGLISH));
 }
 
 TEST_F(StageEventsTest, TheFourteenOrbRowSpansTheWidth) {

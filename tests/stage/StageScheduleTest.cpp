@@ -110,6 +110,54 @@ TEST_F(StageScheduleTest, TheLastWaveClearsTheStageOnce) {
     EXPECT_FALSE(manager->waitingForWaveEnd);
 }
 
+TEST_F(StageScheduleTest, PlanetEightWaitsForItsSecondBossEvenWhenTheFirstFallsEarly) {
+    int clears = 0;
+    engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
+        "StageClearEvent", [&clears](engine::EventCustom&) { ++clears; });
+    manager->currentPlanet = PLANET_8;
+    manager->reset();
+    auto bosses = [this] {
+        return std::count_if(manager->enemies.begin(), manager->enemies.end(),
+                             [](const engine::Ptr<Enemy>& e) { return e->enemyId == ENEMY_BOSS1; });
+    };
+    auto destroyField = [this] {
+        for (const engine::Ptr<Enemy>& enemy : manager->enemies) enemy->hp = 0;
+        frames(1); // the sweep collects them and drops their coins
+        std::vector<engine::Ptr<Item>> coins = manager->items;
+        for (const engine::Ptr<Item>& coin : coins)
+            if (coin->itemType == ITEM_COIN) manager->deleteObjectCallback(coin);
+    };
+    uint64_t start = startInFrame();
+    frames(4 * kFramesPerSecond);
+    ASSERT_EQ(bosses(), 1);
+    destroyField();
+    while (host->getFrameCount() < start + 10 * kFramesPerSecond + 2) frames(1);
+    EXPECT_EQ(clears, 0) << "the marker at 10 s comes with the second boss";
+    EXPECT_EQ(bosses(), 1);
+    EXPECT_TRUE(manager->waitingForWaveEnd);
+    destroyField();
+    frames(1);
+    EXPECT_EQ(clears, 1);
+}
+
+TEST_F(StageScheduleTest, TheLastWaveOfTheInfinityListStartsTheNextRoundInsteadOfAClear) {
+    int clears = 0;
+    engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
+        "StageClearEvent", [&clears](engine::EventCustom&) { ++clears; });
+    manager->currentPlanet = PLANET_INFINITY;
+    manager->reset();
+    manager->coinCount = 12;
+    manager->waveIndex = manager->waveCount;
+    manager->waitingForWaveEnd = true;
+    frames(1);
+    EXPECT_EQ(clears, 0);
+    EXPECT_EQ(manager->infinityRound, 2);
+    EXPECT_EQ(manager->waveIndex, 0);
+    EXPECT_FALSE(manager->waitingForWaveEnd);
+    EXPECT_EQ(manager->coinCount, 12);
+    EXPECT_NE(layer->getNumberOfRunningActions(), 0u) << "round 2 is scheduled";
+}
+
 TEST_F(StageScheduleTest, DeadEnemiesAreCountedAndDeletedAndDeletingTwiceIsHarmless) {
     Enemy* hover = placeEnemy(ENEMY_HOVER, Vec2(width() / 2, height() / 2));
     hover->hp = 0;
