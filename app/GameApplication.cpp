@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "menu/MenuScene.h"
+#include "platform/DesktopOverlays.h"
 #include "platform/PlatformBridge.h"
 #include "progress/BadgeManager.h"
 
@@ -41,11 +42,20 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setDepthTest(false);
     director.setAnimationInterval(1.0 / 60.0);
+    setUpDesktopBridge();
     director.runWithScene(MenuScene::createScene(PLANET_NONE));
     installMessagePump();
     BadgeManager::getInstance().checkAllBadges();
     BadgeManager::getInstance().addRunCount();
     return true;
+}
+
+// On the desktop the host's screens are overlays over the running scene; tests install their own bridge.
+void GameApplication::setUpDesktopBridge() {
+    auto* desktop = dynamic_cast<DesktopPlatformBridge*>(&PlatformBridge::getInstance());
+    if (!desktop) return;
+    desktop->setVideoAvailable(videoAvailable);
+    DesktopOverlays::attach(*desktop);
 }
 
 void GameApplication::installMessagePump() {

@@ -22,11 +22,16 @@ class GameApplication : public engine::Application {
     void applicationDidEnterBackground() override;
     /// Restarts the frame loop and resumes the music.
     void applicationWillEnterForeground() override;
+    /// Whether the desktop bridge offers rewarded videos (false for --no-video); set before launching.
+    void setVideoAvailable(bool available) { videoAvailable = available; }
 
   private:
+    /// Gives the desktop bridge, when it is the one in use, its overlays and the video setting.
+    void setUpDesktopBridge();
     /// Every frame: delivers the host's queued messages as custom events.
     void installMessagePump();
 
     /// Carries the per-frame message timer; it belongs to no scene, so it outlives every scene change.
     engine::Ptr<engine::Node> pump;
+    bool videoAvailable = true;
 };

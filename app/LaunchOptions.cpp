@@ -111,7 +111,7 @@ std::string applyText(std::string& field, std::string_view name, std::string_vie
 
 // The options the program knows. New options go here: one row each, with the field they fill in
 // LaunchOptions.
-constexpr std::array<OptionSpec, 15> OPTIONS{{
+constexpr std::array<OptionSpec, 16> OPTIONS{{
     {"--headless", "", "no window: fixed 1/60 s frames on a virtual clock, null audio",
      [](LaunchOptions& o, std::string_view) {
          o.host.headless = true;
@@ -141,6 +141,11 @@ constexpr std::array<OptionSpec, 15> OPTIONS{{
      [](LaunchOptions& o, std::string_view v) { return applyText(o.recordPath, "--record", v); }},
     {"--replay", "FILE", "play a recorded run back (headless with --headless, else in the window)",
      [](LaunchOptions& o, std::string_view v) { return applyText(o.replayPath, "--replay", v); }},
+    {"--no-video", "", "no rewarded video is ever ready (the ship page offers none)",
+     [](LaunchOptions& o, std::string_view) {
+         o.noVideo = true;
+         return std::string();
+     }},
     {"--help", "", "list every option", nullptr},
 }};
 
@@ -161,6 +166,8 @@ std::string crossCheck(LaunchOptions& o, bool atFrameGiven) {
         return "--record needs --headless --autopilot";
     if (!o.replayPath.empty() && o.autopilot)
         return "--replay plays a recorded run; it cannot take --autopilot";
+    if (o.noVideo && (o.autopilot || !o.replayPath.empty()))
+        return "--no-video is for played runs; the autopilot and replays keep their own start";
     if (!o.replayPath.empty() && !o.host.dataDir.empty())
         return "--replay always starts from the recorded settings in a fresh data directory; drop --data-dir";
     // The autopilot and replays end by themselves, at the end of the battle.

@@ -19,6 +19,8 @@ struct LaunchOptions {
     std::string recordPath;
     /// Plays this replay file back ("" = none).
     std::string replayPath;
+    /// Both rewarded-video networks report no video ready.
+    bool noVideo = false;
 };
 
 /// The result of parsing: run with the options, print the help, or stop with an error.

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     }
 
     GameApplication app;
+    app.setVideoAvailable(!launch.noVideo);
     int status = 0;
     if (host.headless) {
         std::printf("quillfire: running headless (%llu frames of 1/60 s on the virtual clock, null audio)\n",

@@ -29,6 +29,7 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
     EXPECT_EQ(host.windowHeight, 960);
     EXPECT_EQ(host.audioBackend, "sdl_mixer");
     EXPECT_FALSE(parse.options.autopilot);
+    EXPECT_FALSE(parse.options.noVideo);
 }
 
 struct GoodCase {
@@ -37,7 +38,7 @@ struct GoodCase {
 };
 
 TEST(LaunchOptions, GoodValuesFillTheOptions) {
-    const std::array<GoodCase, 16> cases{{
+    const std::array<GoodCase, 17> cases{{
         {{"--headless"}, [](const LaunchOptions& o) { return o.host.headless && o.host.frames == 600u; }},
         {{"--headless", "--frames", "5"}, [](const LaunchOptions& o) { return o.host.frames == 5u; }},
         {{"--frames=18446744073709551615"},
@@ -66,6 +67,7 @@ TEST(LaunchOptions, GoodValuesFillTheOptions) {
          [](const LaunchOptions& o) { return o.replayPath == "r.qfr" && !o.host.frames; }},
         {{"--planet", "16", "--ship", "M270"},
          [](const LaunchOptions& o) { return o.planet == 16 && o.ship == 2; }},
+        {{"--headless", "--no-video"}, [](const LaunchOptions& o) { return o.noVideo && o.host.headless; }},
     }};
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -81,7 +83,7 @@ struct BadCase {
 };
 
 TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
-    const std::array<BadCase, 23> cases{{
+    const std::array<BadCase, 26> cases{{
         {{"--bogus"}, "unknown option: --bogus"},
         {{"headless"}, "unknown option: headless"},
         {{"--frames"}, "--frames needs a value"},
@@ -105,6 +107,9 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
         {{"--autopilot", "--record", "r.qfr"}, "--record needs --headless --autopilot"},
         {{"--headless", "--autopilot", "--replay", "r.qfr"}, "cannot take --autopilot"},
         {{"--replay", "r.qfr", "--data-dir", "/tmp/x"}, "drop --data-dir"},
+        {{"--no-video=1"}, "--no-video takes no value"},
+        {{"--headless", "--autopilot", "--no-video"}, "--no-video is for played runs"},
+        {{"--headless", "--replay", "r.qfr", "--no-video"}, "--no-video is for played runs"},
     }};
     for (const BadCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -121,7 +126,7 @@ TEST(LaunchOptions, HelpListsEveryOption) {
     EXPECT_EQ(parse.exitStatus(), 0);
     for (const char* name :
          {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--window", "--screenshot",
-          "--at-frame", "--audio", "--autopilot", "--planet", "--ship", "--record", "--replay", "--help"}) {
+          "--at-frame", "--audio", "--autopilot", "--planet", "--ship", "--record", "--replay", "--no-video", "--help"}) {
         EXPECT_NE(parse.message.find(name), std::string::npos) << name;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "menu/MenuFixture.h"
 
+#include "app/GameApplication.h"
 #include "engine/core/EventDispatcher.h"
 #include "platform/DesktopOverlays.h"
 #include "platform/DesktopPlatformBridge.h"
@@ -201,6 +202,7 @@ TEST_F(DesktopOverlaysTest, NoVideoHidesTheButtonAndAskingAnywayPostsNothing) {
     store().setInt(keys::DataCurrentPlanet, 3);
     ASSERT_TRUE(open());
     toShipPage(2);
+    ASSERT_EQ(menu->menuPage, MenuScene::MENU_PAGE_SHIP_SELECT);
     engine::Node* button = menu->getChildByTag(MenuScene::TAG_VIDEO_BONUS);
     EXPECT_TRUE(button == nullptr || !button->isVisible());
     desktop->showAdColonyVideo(false, false);
@@ -238,4 +240,46 @@ TEST_F(DesktopOverlaysTest, SavedNoticeShowsThePathThenFadesAway) {
     tapTag(MenuScene::TAG_CONQUEST_BUTTON);
     runFor(1.0f);
     EXPECT_EQ(menu->menuPage, MenuScene::MENU_PAGE_PLANET_SELECT);
+}
+
+class DesktopApplicationTest : public DesktopOverlaysTest {
+  protected:
+    /// Launches the game's application object over the desktop bridge, its hooks cleared first.
+    void launch(GameApplication& app) {
+        desktop->onShowLeaderboard = nullptr;
+        desktop->onPlayVideo = nullptr;
+        desktop->onShareSaved = nullptr;
+        store().setInt(keys::DataCurrentPlanet, 3);
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        scene = engine::Director::getInstance().getRunningScene();
+        menu = dynamic_cast<MenuScene*>(scene->getChildren().front().get());
+        ASSERT_NE(menu, nullptr);
+    }
+};
+
+TEST_F(DesktopApplicationTest, NoVideoReachesTheBridgeAndTheShipPageOffersNone) {
+    GameApplication app;
+    app.setVideoAvailable(false);
+    launch(app);
+    EXPECT_FALSE(desktop->canShowUnityAd());
+    EXPECT_FALSE(desktop->isAdColonyVideoReady());
+    toShipPage(2);
+    ASSERT_EQ(menu->menuPage, MenuScene::MENU_PAGE_SHIP_SELECT);
+    EXPECT_EQ(menu->getChildByTag(MenuScene::TAG_VIDEO_BONUS), nullptr);
+}
+
+TEST_F(DesktopApplicationTest, OverlaysAreAttachedAndThePumpDeliversTheCountdownsReport) {
+    GameApplication app;
+    launch(app);
+    desktop->showLeaderboards();
+    EXPECT_NE(overlayTagged(LeaderboardOverlay::kTag), nullptr);
+    host->keyReleased(int(engine::KeyCode::Back));
+    EXPECT_EQ(overlayTagged(LeaderboardOverlay::kTag), nullptr);
+
+    toShipPage(2);
+    ASSERT_NE(menu->offeredVideoBonus, BONUS_NONE);
+    tapTag(MenuScene::TAG_VIDEO_BONUS);
+    ASSERT_NE(overlayTagged(SponsorCountdown::kTag), nullptr);
+    host->runFrames(SponsorCountdown::kSeconds * 60 + 1);
+    EXPECT_EQ(menu->videoBonus, menu->offeredVideoBonus) << "delivered by the application's own pump";
 }
