@@ -1,5 +1,5 @@
-// Every planet builder against figures worked out by hand from the planet lists: entries, wave markers,
-// titles, endless entries and how many objects of each kind the finite entries spawn.
+// Every planet builder against figures worked out from the planet lists: entries, the times of the wave
+// markers and of the titles, endless entries and how many objects of each kind the finite entries spawn.
 
 #include "engine/core/Entropy.h"
 #include "engine/storage/Settings.h"
@@ -31,8 +31,8 @@ struct PlanetFigures {
     _planetid planet;
     void (StageManager::*build)();
     int entries;
-    int markers;
-    int titles;
+    std::vector<float> markerTimes; // in script order: each wave's length on the clock
+    std::vector<float> titleTimes;  // in script order
     int endless;
     std::vector<KindTotal> totals;
 };
@@ -42,32 +42,32 @@ const std::vector<PlanetFigures>& figures() {
         {PLANET_1,
          &StageManager::initPlanet1,
          70,
-         5,
-         7,
+         {43, 23, 23, 22, 20},
+         {17, 18, 19, 0.5, 0.5, 0.5, 0.5},
          0,
          {E(ENEMY_ROCK, 349), E(ENEMY_POPCORN, 216), E(ENEMY_TRI, 69), E(ENEMY_VERTICAL, 9),
           I(ITEMGROUP_GREEN, 6), I(ITEMGROUP_BLUE, 5), I(ITEMGROUP_RED, 5), I(ITEMGROUP_WHITE, 5)}},
         {PLANET_2,
          &StageManager::initPlanet2,
          37,
-         5,
-         5,
+         {18, 21, 20, 16, 20},
+         {0.5, 0.2, 0.2, 0.2, 0.2},
          10,
          {E(ENEMY_ROCK, 70), E(ENEMY_POPCORN, 345), E(ENEMY_TRI, 16), E(ENEMY_VERTICAL, 6), E(ENEMY_HOVER, 4),
           I(ITEMGROUP_COIN, 33)}},
         {PLANET_3,
          &StageManager::initPlanet3,
          32,
-         1,
-         5,
+         {120},
+         {1.5, 39, 62, 80, 95},
          1,
          {E(ENEMY_ORB, 8), E(ENEMY_VERTICAL, 18), E(ENEMY_POPCORN, 296), E(ENEMY_DISK, 6), E(ENEMY_TRI, 25),
           E(ENEMY_HOVER, 13), E(ENEMY_ROCK, 34), I(ITEMGROUP_COIN, 20), I(ITEMGROUP_ANY_WEAPON, 3)}},
         {PLANET_4,
          &StageManager::initPlanet4,
          39,
-         1,
-         5,
+         {120},
+         {1.5, 18, 52, 84, 109},
          1,
          {E(ENEMY_SPHEREPROBE, 15), E(ENEMY_VERTICAL, 29), E(ENEMY_ORB, 61), E(ENEMY_TRI, 14),
           E(ENEMY_HOVER, 16), E(ENEMY_POPCORN, 436), E(ENEMY_DISK, 7), I(ITEMGROUP_COIN, 25),
@@ -75,8 +75,8 @@ const std::vector<PlanetFigures>& figures() {
         {PLANET_5,
          &StageManager::initPlanet5,
          37,
-         1,
-         5,
+         {118},
+         {1.5, 25, 50, 75, 98},
          2,
          {E(ENEMY_POPCORN, 2278), E(ENEMY_TRI, 32), E(ENEMY_ROCK, 72), E(ENEMY_YELLOW, 5),
           I(ITEMGROUP_ANY_WEAPON, 5)}},
@@ -85,49 +85,55 @@ const std::vector<PlanetFigures>& figures() {
         {PLANET_6,
          &StageManager::initPlanet6,
          70,
-         5,
-         5,
+         {32, 20, 26, 10, 18},
+         {1.5, 0.5, 0.5, 0.5, 0.5},
          0,
          {E(ENEMY_SPHEREPROBE, 186), E(ENEMY_ORB, 348), E(ENEMY_POPCORN, 2), E(ENEMY_YELLOW, 26),
           I(ITEMGROUP_ANY_WEAPON, 36), I(ITEMGROUP_COIN, 100)}},
         {PLANET_7,
          &StageManager::initPlanet7,
          33,
-         1,
-         4,
+         {110},
+         {1.5, 26, 50, 83},
          2,
          {E(ENEMY_YELLOW, 40), E(ENEMY_DISK, 100), E(ENEMY_VERTICAL, 112), E(ENEMY_ORB, 95),
           E(ENEMY_HOVER, 60), E(ENEMY_POPCORN, 810), I(ITEMGROUP_GREEN, 2)}},
-        {PLANET_8, &StageManager::initPlanet8, 7, 1, 0, 2, {E(ENEMY_BOSS1, 2), I(ITEMGROUP_ANY_WEAPON, 10)}},
+        {PLANET_8,
+         &StageManager::initPlanet8,
+         7,
+         {10},
+         {},
+         2,
+         {E(ENEMY_BOSS1, 2), I(ITEMGROUP_ANY_WEAPON, 10)}},
         {PLANET_9,
          &StageManager::initPlanet9,
          45,
-         5,
-         5,
+         {16, 21, 20, 20, 30},
+         {0.5, 0.5, 0.5, 0.5, 0.5},
          15,
          {E(ENEMY_ROCK, 233), E(ENEMY_HOVER, 29), E(ENEMY_POPCORN, 66), E(ENEMY_KAMI, 446),
           E(ENEMY_YELLOW, 13), E(ENEMY_ORB, 22), I(ITEMGROUP_ANY_WEAPON, 8)}},
         {PLANET_10,
          &StageManager::initPlanet10,
          60,
-         5,
-         5,
+         {21, 21, 19, 19, 20},
+         {0.5, 0, 0, 0, 0},
          20,
          {E(ENEMY_HOVER, 304), E(ENEMY_VERTICAL, 160), I(ITEMGROUP_GREEN, 4), I(ITEMGROUP_RED, 4),
           I(ITEMGROUP_BLUE, 4), I(ITEMGROUP_WHITE, 4)}},
         {PLANET_11,
          &StageManager::initPlanet11,
          44,
-         1,
-         4,
+         {75},
+         {0.5, 30, 42, 59.6},
          0,
          {E(ENEMY_VERTICAL, 325), E(ENEMY_ORB, 382), E(ENEMY_YELLOW, 7), E(ENEMY_POPCORN, 120),
           I(ITEMGROUP_COIN, 70)}},
         {PLANET_12,
          &StageManager::initPlanet12,
          81,
-         5,
-         5,
+         {12, 25, 25, 28, 27},
+         {0.5, 1, 1, 1, 1},
          20,
          {E(ENEMY_BOSS1, 4), E(ENEMY_POPCORN, 200), E(ENEMY_KAMI, 300), E(ENEMY_ROCK, 400),
           E(ENEMY_SPHEREPROBE, 88), E(ENEMY_HOVER, 22), E(ENEMY_TRI, 120), E(ENEMY_DISK, 66),
@@ -135,31 +141,31 @@ const std::vector<PlanetFigures>& figures() {
         {PLANET_13,
          &StageManager::initPlanet13,
          12,
-         1,
-         0,
+         {115},
+         {},
          0,
          {E(ENEMY_HOVER, 767), I(ITEMGROUP_BLUE, 183), I(ITEMGROUP_ANY_WEAPON, 183)}},
         {PLANET_14,
          &StageManager::initPlanet14,
          11,
-         1,
-         0,
+         {5},
+         {},
          4,
          {E(ENEMY_BOSS2, 1), I(ITEMGROUP_GREEN, 4), I(ITEMGROUP_RED, 4), I(ITEMGROUP_BLUE, 4),
           I(ITEMGROUP_WHITE, 4)}},
         {PLANET_15,
          &StageManager::initPlanet15,
          89,
-         5,
-         5,
+         {40, 5, 25, 28, 25},
+         {0.5, 0.5, 0.5, 0.5, 0.5},
          20,
          {E(ENEMY_BOSS1, 117), E(ENEMY_TRI, 91), E(ENEMY_HOVER, 216), E(ENEMY_VERTICAL, 72),
           I(ITEMGROUP_GREEN, 4), I(ITEMGROUP_RED, 4), I(ITEMGROUP_BLUE, 4), I(ITEMGROUP_WHITE, 4)}},
         {PLANET_16,
          &StageManager::initPlanet16,
          57,
-         1,
-         0,
+         {119},
+         {},
          0,
          {E(ENEMY_ROCK, 667), E(ENEMY_POPCORN, 1557), E(ENEMY_YELLOW, 24), E(ENEMY_ORB, 454),
           E(ENEMY_VERTICAL, 74), E(ENEMY_BOSS1, 20), E(ENEMY_BOSS2, 5), I(ITEMGROUP_COIN, 150),
@@ -205,14 +211,22 @@ int countIf(const std::vector<ObjectSpawn>& spawns, const std::function<bool(con
     return count;
 }
 
+std::vector<float> timesOf(const std::vector<ObjectSpawn>& spawns,
+                           const std::function<bool(const ObjectSpawn&)>& test) {
+    std::vector<float> times;
+    for (const ObjectSpawn& entry : spawns)
+        if (test(entry)) times.push_back(entry.time);
+    return times;
+}
+
 TEST_F(PlanetScriptsTest, EveryBuilderMatchesItsList) {
     for (const PlanetFigures& planet : figures()) {
         SCOPED_TRACE(testing::Message() << "planet " << planet.planet + 1);
         const std::vector<ObjectSpawn>& spawns = built(planet);
         EXPECT_EQ(static_cast<int>(spawns.size()), planet.entries);
-        EXPECT_EQ(countIf(spawns, [](const ObjectSpawn& e) { return e.isWaveMarker(); }), planet.markers);
-        EXPECT_EQ(countIf(spawns, [](const ObjectSpawn& e) { return e.spawnType == SPAWN_TEXT; }),
-                  planet.titles);
+        EXPECT_EQ(timesOf(spawns, [](const ObjectSpawn& e) { return e.isWaveMarker(); }), planet.markerTimes);
+        EXPECT_EQ(timesOf(spawns, [](const ObjectSpawn& e) { return e.spawnType == SPAWN_TEXT; }),
+                  planet.titleTimes);
         EXPECT_EQ(countIf(spawns, [](const ObjectSpawn& e) { return e.isEndless(); }), planet.endless);
         ASSERT_FALSE(spawns.empty());
         EXPECT_TRUE(spawns.back().isWaveMarker()) << "a script ends with its last marker";
