@@ -124,9 +124,9 @@ TEST(LaunchOptions, HelpListsEveryOption) {
     LaunchParse parse = parseLaunchOptions({"--frames", "3", "--help", "--bogus"});
     ASSERT_EQ(parse.outcome, LaunchParse::Outcome::Help);
     EXPECT_EQ(parse.exitStatus(), 0);
-    for (const char* name :
-         {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--window", "--screenshot",
-          "--at-frame", "--audio", "--autopilot", "--planet", "--ship", "--record", "--replay", "--no-video", "--help"}) {
+    for (const char* name : {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--window",
+                             "--screenshot", "--at-frame", "--audio", "--autopilot", "--planet", "--ship",
+                             "--record", "--replay", "--no-video", "--help"}) {
         EXPECT_NE(parse.message.find(name), std::string::npos) << name;
     }
 }
