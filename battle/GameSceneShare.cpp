@@ -7,7 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "platform/PlatformBridge.h"
-#include "progress/BadgeManager.h"
+#include "platform/ShareScreenshot.h"
 
 #include <string>
 
@@ -40,20 +40,15 @@ void GameScene::setShareButtonsVisible(bool visible) {
 }
 
 void GameScene::capture(bool forFacebook) {
-    BadgeManager& badges = BadgeManager::getInstance();
-    std::string file = "screen" + std::to_string(badges.getSnsCount()) + ".png";
     setShareButtonsVisible(false);
     // The callback comes after the frame is drawn; the layer must live until then.
     Ptr<GameScene> self(this);
-    Director::getInstance().captureScreen(
-        [self, forFacebook](bool succeeded, const std::string& path) {
-            if (forFacebook)
-                self->onScreenShotCaptureForFB(succeeded, path);
-            else
-                self->onScreenShotCaptureForTW(succeeded, path);
-        },
-        file);
-    badges.addSnsCount();
+    ShareScreenshot::capture([self, forFacebook](bool succeeded, const std::string& path) {
+        if (forFacebook)
+            self->onScreenShotCaptureForFB(succeeded, path);
+        else
+            self->onScreenShotCaptureForTW(succeeded, path);
+    });
 }
 
 void GameScene::onScreenShotCaptureForFB(bool succeeded, const std::string& path) {

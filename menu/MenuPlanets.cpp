@@ -13,6 +13,7 @@
 #include "menu/MenuScene.h"
 #include "menu/MenuStyle.h"
 #include "platform/PlatformBridge.h"
+#include "platform/ShareScreenshot.h"
 #include "progress/BadgeManager.h"
 
 #include <string>
@@ -230,19 +231,14 @@ void MenuScene::setShareButtonsVisible(bool visible) {
 }
 
 void MenuScene::capture(bool forFacebook) {
-    BadgeManager& badges = BadgeManager::getInstance();
-    std::string file = "screen" + std::to_string(badges.getSnsCount()) + ".png";
     setShareButtonsVisible(false);
     Ptr<MenuScene> self(this);
-    Director::getInstance().captureScreen(
-        [self, forFacebook](bool succeeded, const std::string& path) {
-            if (forFacebook)
-                self->onScreenShotCaptureForFB(succeeded, path);
-            else
-                self->onScreenShotCaptureForTW(succeeded, path);
-        },
-        file);
-    badges.addSnsCount();
+    ShareScreenshot::capture([self, forFacebook](bool succeeded, const std::string& path) {
+        if (forFacebook)
+            self->onScreenShotCaptureForFB(succeeded, path);
+        else
+            self->onScreenShotCaptureForTW(succeeded, path);
+    });
 }
 
 void MenuScene::onScreenShotCaptureForFB(bool succeeded, const std::string& path) {
