@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 std::unique_ptr<AudioBackend> openNull() {
-    return std::make_unique<NullAudio>();
+    return std::make_unique<NullAudio>(false); // nobody reads its calls
 }
 
 /// The backends by name; a backend's opener returns null when it cannot run here.

@@ -1,46 +1,52 @@
 #include "engine/audio/null/NullAudio.h"
 
+#include <utility>
+
 namespace engine {
 
 void NullAudio::preloadMusic(const std::string& file) {
-    calls_.push_back({"preloadMusic", file});
+    record({"preloadMusic", file});
 }
 
 void NullAudio::preloadEffect(const std::string& file) {
-    calls_.push_back({"preloadEffect", file});
+    record({"preloadEffect", file});
 }
 
 void NullAudio::playMusic(const std::string& file, bool loop) {
-    calls_.push_back({"playMusic", file, loop});
+    record({"playMusic", file, loop});
     music_ = file;
     musicPlaying_ = true;
     musicPaused_ = false;
 }
 
 void NullAudio::stopMusic(bool release) {
-    calls_.push_back({"stopMusic", music_, release});
+    record({"stopMusic", music_, release});
     musicPlaying_ = false;
     musicPaused_ = false;
     if (release) music_.clear();
 }
 
 void NullAudio::pauseMusic() {
-    calls_.push_back({"pauseMusic", music_});
+    record({"pauseMusic", music_});
     if (musicPlaying_) musicPaused_ = true;
 }
 
 void NullAudio::resumeMusic() {
-    calls_.push_back({"resumeMusic", music_});
+    record({"resumeMusic", music_});
     musicPaused_ = false;
 }
 
 unsigned NullAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    calls_.push_back({"playEffect", file, loop, pitch, pan, gain});
+    record({"playEffect", file, loop, pitch, pan, gain});
     return nextId_++;
 }
 
 void NullAudio::stopAllEffects() {
-    calls_.push_back({"stopAllEffects", ""});
+    record({"stopAllEffects", ""});
+}
+
+void NullAudio::record(Call call) {
+    if (recording_) calls_.push_back(std::move(call));
 }
 
 size_t NullAudio::count(const std::string& op, const std::string& file) const {

@@ -1,5 +1,5 @@
 #pragma once
-// The do-nothing audio backend; records what it was asked, for tests.
+// The do-nothing audio backend; records what it was asked when tests want it to.
 
 #include "engine/audio/Audio.h"
 
@@ -8,9 +8,12 @@
 
 namespace engine {
 
-/// Plays nothing and records every call.
+/// Plays nothing; records every call when made recording (the default, for tests). The game's own
+/// null backend records nothing, so a long headless run does not grow a call list without end.
 class NullAudio : public AudioBackend {
   public:
+    /// A backend that keeps its calls in calls() when `recording`.
+    explicit NullAudio(bool recording = true) : recording_(recording) {}
     struct Call {
         std::string op;    ///< "preloadMusic", "playMusic", "stopMusic", "playEffect", …
         std::string file;  ///< file, if any
@@ -36,6 +39,9 @@ class NullAudio : public AudioBackend {
     const std::string& currentMusic() const { return music_; }
 
   private:
+    void record(Call call);
+
+    bool recording_ = true;
     std::vector<Call> calls_;
     std::string music_;
     bool musicPlaying_ = false;
