@@ -36,7 +36,7 @@ BattleRig::BattleRig(_planetid planet, uint32_t seed) : dataDir_(makeDataDir()) 
     Settings::resetInstance();
     Resources::setWritablePath(dataDir_);
     Entropy::seed(seed);
-    Audio::setBackend(std::make_unique<NullAudio>());
+    Audio::setBackend(std::make_unique<NullAudio>(false));
     PlatformBridge::setInstance(std::make_unique<RecordingPlatformBridge>());
     MenuExit::setFactory([](_planetid) { return Scene::create(); });
     host_ = std::make_unique<HeadlessHost>(540, 960);

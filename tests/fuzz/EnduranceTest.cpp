@@ -5,6 +5,7 @@
 #include "battle/BattleFixture.h"
 #include "menu/MenuFixture.h"
 
+#include "combat/Bullet.h"
 #include "engine/core/Director.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <set>
 #include <vector>
 
 namespace {
@@ -32,6 +34,20 @@ size_t heapInUse() {
 int countNodes(engine::Node* node) {
     int count = 1;
     for (const auto& child : node->getChildren()) count += countNodes(child);
+    return count;
+}
+
+/// Children of the battle layer that no list of the game tracks: scenery, HUD, effects and captions,
+/// and whatever would be left behind. Enemies below the bottom edge may outlive a wave, so the
+/// tracked objects are left out of the count.
+int untrackedChildren(engine::Node* layer) {
+    std::set<const engine::Node*> tracked;
+    for (const auto& enemy : StageManager::getInstance()->enemies) tracked.insert(enemy.get());
+    for (const auto& item : StageManager::getInstance()->items) tracked.insert(item.get());
+    for (const auto& bullet : BulletManager::getInstance().getPlayerBullets()) tracked.insert(bullet.get());
+    for (const auto& bullet : BulletManager::getInstance().getEnemyBullets()) tracked.insert(bullet.get());
+    int count = 0;
+    for (const auto& child : layer->getChildren()) count += tracked.count(child.get()) == 0;
     return count;
 }
 
@@ -61,7 +77,7 @@ struct Samples {
         std::printf(
             "[endurance] %zu samples; heap %.1f MB early, %.1f MB peak later; nodes %d early, %d later\n",
             heap.size(), double(heapBase) / 1e6, double(heapPeak) / 1e6, nodeBase, nodePeak);
-        EXPECT_LE(nodePeak, nodeBase + nodeBase / 4) << "nodes pile up on a clear field";
+        EXPECT_LE(nodePeak, nodeBase + nodeBase / 4) << "untracked nodes pile up";
         if (!kSanitized) {
             EXPECT_LE(heapPeak, heapBase + heapBase / 10 + (2u << 20)) << "the heap grows";
         }
@@ -73,6 +89,8 @@ class InfinityEndurance : public BattleFixture {
     /// An infinity run of `minutes` of game time, the ship kept alive by its own god time and a finger
     /// sweeping it from side to side so its guns cover the field.
     void run(int minutes) {
+        // The game's own silent backend: the fixture's recording one keeps every call.
+        engine::Audio::setBackend(std::make_unique<engine::NullAudio>(false));
         setStored(keys::DataAutoFireOn, true);
         startBattle(PLANET_INFINITY);
         waitUntilReady();
@@ -94,7 +112,7 @@ class InfinityEndurance : public BattleFixture {
                 if (stage->infinityRound == 2 && lastRound == 1) firstOfRoundTwo = samples.heap.size();
                 lastWave = stage->waveIndex;
                 lastRound = stage->infinityRound;
-                samples.add(heapInUse(), countNodes(scene));
+                samples.add(heapInUse(), untrackedChildren(layer));
             }
         }
         std::printf("[endurance] %d min of infinity: round %d, wave %d, %d kills\n", minutes,
@@ -127,6 +145,7 @@ class MenuBattleEndurance : public MenuFixture {
     }
     /// `loops` runs: menu, battle, game over, back to the front page.
     void run(int loops) {
+        engine::Audio::setBackend(std::make_unique<engine::NullAudio>(false));
         MenuExit::setFactory([](_planetid planet) { return MenuScene::createScene(planet); });
         ASSERT_TRUE(open());
         Samples samples;
@@ -167,4 +186,17 @@ TEST_F(MenuBattleEndurance, TenRunsFromMenuToBattleAndBackLeakNothing) {
 
 TEST_F(MenuBattleEndurance, DISABLED_AHundredRunsFromMenuToBattleAndBackLeakNothing) {
     run(envOr("QF_ENDURANCE_LOOPS", 100));
+}
+
+TEST(NullAudioEndurance, TheGamesSilentBackendKeepsNoCallsWhileATestsOneRecords) {
+    std::unique_ptr<engine::AudioBackend> silent = engine::Audio::createBackend("null");
+    engine::NullAudio recording;
+    for (int i = 0; i < 1000; ++i) {
+        silent->playEffect("shot.wav", false, 1.0f, 0.0f, 1.0f);
+        recording.playEffect("shot.wav", false, 1.0f, 0.0f, 1.0f);
+    }
+    auto* null = dynamic_cast<engine::NullAudio*>(silent.get());
+    ASSERT_NE(null, nullptr);
+    EXPECT_TRUE(null->calls().empty()) << "a long headless run would grow this list without end";
+    EXPECT_EQ(recording.count("playEffect", "shot.wav"), 1000u);
 }
