@@ -31,11 +31,11 @@ test-fast: build
 	cd $(BUILD) && ./quillfire_tests $(ARGS)
 
 # Benchmarks (RelWithDebInfo build). Every game benchmark also writes a small CSV under
-# $(BUILD)/bench-results/; all.csv holds Google Benchmark's own table. ARGS go to the program.
+# $(BUILD)/bench-results/; all.json holds Google Benchmark's whole table. ARGS go to the program.
 bench: build
 	mkdir -p $(BUILD)/bench-results
 	cd $(BUILD) && QF_BENCH_RESULTS=bench-results ./quillfire_bench \
-		--benchmark_out=bench-results/all.csv --benchmark_out_format=csv $(ARGS)
+		--benchmark_out=bench-results/all.json --benchmark_out_format=json $(ARGS)
 
 # The seeded random-input tests with FUZZ_SCALE times their normal budget, under ASan + UBSan.
 FUZZ_SCALE ?= 20
