@@ -173,7 +173,7 @@ class MenuBattleEndurance : public MenuFixture {
 } // namespace
 
 TEST_F(InfinityEndurance, TenMinutesOfInfinityHoldMemoryFlat) {
-    run(envOr("QF_ENDURANCE_MINUTES", kSanitized ? 2 : 10));
+    run(envOr("QF_ENDURANCE_MINUTES", kSanitized ? 4 : 10));
 }
 
 TEST_F(InfinityEndurance, DISABLED_TwoHoursOfInfinityHoldMemoryFlat) {
@@ -181,7 +181,7 @@ TEST_F(InfinityEndurance, DISABLED_TwoHoursOfInfinityHoldMemoryFlat) {
 }
 
 TEST_F(MenuBattleEndurance, TenRunsFromMenuToBattleAndBackLeakNothing) {
-    run(envOr("QF_ENDURANCE_LOOPS", kSanitized ? 4 : 10));
+    run(envOr("QF_ENDURANCE_LOOPS", 10));
 }
 
 TEST_F(MenuBattleEndurance, DISABLED_AHundredRunsFromMenuToBattleAndBackLeakNothing) {

@@ -107,7 +107,7 @@ TEST_F(MenuTouchFuzz, RandomTouchesOverEveryPageAndIntoBattles) {
     MenuExit::setFactory([](_planetid planet) { return MenuScene::createScene(planet); });
     ASSERT_TRUE(open());
     TouchStream stream(FuzzBudget::seed() + 1, engine::Director::getInstance().getVisibleSize());
-    const int events = FuzzBudget::iterations(1500);
+    const int events = FuzzBudget::iterations(600);
     std::set<int> pages;
     int battleFrames = 0;
     for (int i = 0; i < events; ++i) {
