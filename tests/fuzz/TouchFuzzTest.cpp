@@ -112,9 +112,20 @@ TEST_F(MenuTouchFuzz, RandomTouchesOverEveryPageAndIntoBattles) {
     int battleFrames = 0;
     for (int i = 0; i < events; ++i) {
         SCOPED_TRACE(FuzzBudget::where(i));
-        stream.send(*host);
-        host->runFrames(stream.pause());
         engine::Scene* running = engine::Director::getInstance().getRunningScene();
+        MenuScene* current = nullptr;
+        for (size_t k = 0; running != nullptr && k < running->getChildren().size(); ++k)
+            if (auto* found = dynamic_cast<MenuScene*>(running->getChildren()[k].get())) current = found;
+        if (current != nullptr && !current->getChildren().empty() && stream.draw() % 3 == 0) {
+            // A third of the taps land on one of the page's own nodes, so the pages are reached quickly.
+            const auto& children = current->getChildren();
+            engine::Rect box = children[stream.draw() % children.size()]->getBoundingBox();
+            host->tap(engine::Vec2(box.getMidX(), box.getMidY()));
+        } else {
+            stream.send(*host);
+        }
+        host->runFrames(stream.pause());
+        running = engine::Director::getInstance().getRunningScene();
         if (running == nullptr) continue;
         for (const auto& child : running->getChildren()) {
             if (auto* page = dynamic_cast<MenuScene*>(child.get())) pages.insert(page->menuPage);
