@@ -18,6 +18,12 @@ void FiniteTimeAction::updateTime(double seconds) {
         update(1.0f);
         return;
     }
+    // Within the finishing tolerance the action is done: end at exactly 1, or a steep curve such as
+    // exponential-out would stop visibly short of its end point.
+    if (seconds + TIME_EPSILON >= duration_) {
+        update(1.0f);
+        return;
+    }
     update(float(std::clamp(seconds / duration_, 0.0, 1.0)));
 }
 

@@ -98,4 +98,15 @@ TEST_F(EasedAction, MoveFollowsTheCurveOverFrames) {
     EXPECT_FLOAT_EQ(node->getPositionY(), 100.0f);
 }
 
+// Frame times that sum to just under the duration (inside the finishing tolerance) must still end
+// the action at progress 1, so a steep curve such as exponential-out lands on its end point.
+TEST_F(EasedAction, AnActionEndingInsideTheToleranceLandsExactly) {
+    node->runAction(EaseExponentialOut(MoveBy::create(1.0f, {1000, 0})));
+    frame();
+    frame(0.5f);
+    frame(0.499995f); // 5 µs short of the end
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 1000.0f);
+}
+
 } // namespace
