@@ -1,5 +1,5 @@
 #pragma once
-// The engine's showcase program: runs until the game's own application replaces it in main.
+// The engine showcase program: one screen that exercises the engine; kept as an engine test.
 
 #include "engine/core/Application.h"
 #include "engine/host/TouchTracker.h"
