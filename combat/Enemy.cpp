@@ -359,6 +359,8 @@ void Enemy::killed() {
     if (parent->rightPart == this) parent->rightPart = nullptr;
     if (parent->laserPart == this) parent->laserPart = nullptr;
     if (parent->isBossAlone()) parent->giveBossItsBody(this);
+    // The boss no longer knows this part, so its destructor cannot reach back to clear the link.
+    parent = nullptr;
 }
 
 void Enemy::giveBossItsBody(const Enemy* lastPart) {
