@@ -8,7 +8,7 @@ packages=(
   libbox2d-dev libsqlite3-dev libpugixml-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri
-  lame fonts-nanum fonts-dotgothic16
+  lame fonts-nanum fonts-dotgothic16 fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
