@@ -23,6 +23,7 @@
 #include "platform/RecordingPlatformBridge.h"
 #include "progress/StoredKeys.h"
 #include "stage/StageManager.h"
+#include "support/GameWorldFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,46 +31,22 @@
 #include <string>
 #include <vector>
 
-class BattleFixture : public ::testing::Test {
+class BattleFixture : public GameWorldFixture {
   protected:
     void SetUp() override {
-        engine::Log::setQuiet(std::getenv("QF_TEST_VERBOSE") == nullptr);
-        engine::Settings::setDefaultPath(dir.file("settings.db"));
-        engine::Settings::resetInstance();
-        engine::Resources::setWritablePath(dir.path());
-        engine::Entropy::seed(20261223);
-        auto backend = std::make_unique<engine::NullAudio>();
-        audio = backend.get();
-        engine::Audio::setBackend(std::move(backend));
-        auto recording = std::make_unique<RecordingPlatformBridge>();
-        bridge = recording.get();
-        PlatformBridge::setInstance(std::move(recording));
+        // Leaving a run records where it went instead of opening a menu.
         MenuExit::setFactory([this](_planetid planet) {
             menuPlanets.push_back(planet);
             return engine::Scene::create();
         });
-        host = std::make_unique<engine::HeadlessHost>(540, 960);
+        startWorld(20261223);
         engine::Director::getInstance().setDesignResolutionSize(1100, 1156);
-        engine::Resources::addSearchPath(QF_ASSET_DIR);
-        for (const char* atlas : {"atlas_0.plist", "atlas_1.plist", "atlas_2.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas));
     }
 
     void TearDown() override {
         layer = nullptr;
         scene = nullptr;
-        Player::exit();
-        StageManager::getInstance()->items.clear();
-        StageManager::getInstance()->enemies.clear();
-        BulletManager::getInstance().reset();
-        engine::Director::getInstance().reset();
-        host.reset();
-        MenuExit::setFactory({});
-        PlatformBridge::setInstance(nullptr);
-        engine::Audio::setBackend(std::make_unique<engine::NullAudio>());
-        engine::Entropy::useRandomDevice();
-        engine::Settings::resetInstance();
-        engine::Settings::setDefaultPath("");
+        stopWorld();
     }
 
     /// What the menu does before a battle: ship, planet, resets; then the battle scene runs.
@@ -130,10 +107,6 @@ class BattleFixture : public ::testing::Test {
         return {box.getMidX(), box.getMidY()};
     }
 
-    TempDirectory dir;
-    std::unique_ptr<engine::HeadlessHost> host;
-    engine::NullAudio* audio = nullptr;
-    RecordingPlatformBridge* bridge = nullptr;
     engine::Ptr<engine::Scene> scene;
     engine::Ptr<GameScene> layer;
     std::vector<_planetid> menuPlanets;

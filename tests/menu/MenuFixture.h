@@ -21,54 +21,21 @@
 #include "progress/StoredKeys.h"
 #include "progress/TextManager.h"
 #include "stage/StageManager.h"
+#include "support/GameWorldFixture.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public GameWorldFixture {
   protected:
-    void SetUp() override {
-        engine::Log::setQuiet(std::getenv("QF_TEST_VERBOSE") == nullptr);
-        engine::Settings::setDefaultPath(dir.file("settings.db"));
-        engine::Settings::resetInstance();
-        engine::Resources::setWritablePath(dir.path());
-        engine::Entropy::seed(777);
-        auto backend = std::make_unique<engine::NullAudio>();
-        audio = backend.get();
-        engine::Audio::setBackend(std::move(backend));
-        auto recording = std::make_unique<RecordingPlatformBridge>();
-        bridge = recording.get();
-        PlatformBridge::setInstance(std::move(recording));
-        makeHost(540, 960);
-        engine::Resources::addSearchPath(QF_ASSET_DIR);
-        for (const char* atlas : {"atlas_0.plist", "atlas_1.plist", "atlas_2.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas));
-    }
+    void SetUp() override { startWorld(777); }
 
     void TearDown() override {
         menu = nullptr;
         scene = nullptr;
-        Player::exit();
-        StageManager::getInstance()->items.clear();
-        StageManager::getInstance()->enemies.clear();
-        BulletManager::getInstance().reset();
-        engine::Director::getInstance().reset();
-        host.reset();
-        kNextPlanetId = PLANET_NONE;
-        MenuExit::setFactory({});
-        PlatformBridge::setInstance(nullptr);
-        engine::Audio::setBackend(std::make_unique<engine::NullAudio>());
-        engine::Entropy::useRandomDevice();
-        engine::Settings::resetInstance();
-        engine::Settings::setDefaultPath("");
-    }
-
-    /// A headless host with a device frame of this many pixels.
-    void makeHost(int width, int height) {
-        host.reset();
-        host = std::make_unique<engine::HeadlessHost>(width, height);
+        stopWorld();
     }
 
     /// Runs a new menu scene opened at `planet` and lets one frame pass.
@@ -118,10 +85,6 @@ class MenuFixture : public ::testing::Test {
         runFor(0.6f);
     }
 
-    TempDirectory dir;
-    std::unique_ptr<engine::HeadlessHost> host;
-    engine::NullAudio* audio = nullptr;
-    RecordingPlatformBridge* bridge = nullptr;
     engine::Ptr<engine::Scene> scene;
     engine::Ptr<MenuScene> menu;
 };
