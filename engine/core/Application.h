@@ -12,7 +12,7 @@ struct ContextAttributes {
 /// initContextAttributes, applicationDidFinishLaunching, then any number of
 /// applicationDidEnterBackground / applicationWillEnterForeground pairs.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     static Application* getInstance();

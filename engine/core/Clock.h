@@ -8,7 +8,7 @@ namespace engine {
 /// Microseconds since an arbitrary start. The headless host switches it to virtual time, which only
 /// moves when advanced (by exactly one frame per frame), so time-based input windows are testable.
 class Clock {
-public:
+  public:
     static uint64_t nowMicros();
     /// Virtual mode: time starts at `startMicros` and moves only through advance().
     static void useVirtual(uint64_t startMicros = 1'000'000);

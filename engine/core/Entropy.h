@@ -9,7 +9,7 @@ namespace engine {
 /// Hands out 32-bit seeds. By default each seed comes from the operating system's random device;
 /// after seed(N) they come from a Mersenne-Twister seeded with N, so a run replays bit for bit.
 class Entropy {
-public:
+  public:
     /// Next 32-bit seed.
     static uint32_t next();
     /// Makes the sequence reproducible from `value`.

@@ -13,7 +13,7 @@ enum class TextAlignment { Left, Center, Right };
 /// UTF-8 text (Korean included) rendered with a TrueType font at a point size. The content size is
 /// the rendered text's size; it changes whenever the text, font or width change.
 class Label : public Sprite {
-public:
+  public:
     /// Null (logged) when the font file cannot be opened.
     static Ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                     float maxLineWidth = 0.0f, TextAlignment alignment = TextAlignment::Left);
@@ -37,11 +37,11 @@ public:
     /// Number of characters the font cannot draw in `text` (0 when every glyph is present).
     static int countMissingGlyphs(const std::string& fontFile, const std::string& text);
 
-protected:
+  protected:
     Label() = default;
     ~Label() override;
 
-private:
+  private:
     void rebuild();
 
     std::string text_;

@@ -7,11 +7,11 @@ namespace engine {
 
 /// A node sized to the visible area, anchored at the bottom left; screens derive from it.
 class Layer : public Node {
-public:
+  public:
     static Ptr<Layer> create();
     bool init() override;
 
-protected:
+  protected:
     Layer() = default;
 };
 

@@ -9,7 +9,7 @@ namespace engine {
 /// Base of every reference-counted engine object (nodes, actions, bodies, listeners, textures).
 /// A new object starts with no holder; wrap it in a Ptr at once (the create() factories do).
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -20,17 +20,17 @@ public:
     }
     int getReferenceCount() const { return refs_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref() = default;
 
-private:
+  private:
     int refs_ = 0;
 };
 
 /// A strong reference to a Ref-derived object.
 template <class T> class Ptr {
-public:
+  public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
     Ptr(T* p) : p_(p) {
@@ -57,14 +57,18 @@ public:
     /// Gives up the hold without releasing it.
     T* detach() { return std::exchange(p_, nullptr); }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
 /// Creates a T with `new` and wraps it: makeRef<Sprite>(args...).
-template <class T, class... Args> Ptr<T> makeRef(Args&&... args) { return Ptr<T>(new T(std::forward<Args>(args)...)); }
+template <class T, class... Args> Ptr<T> makeRef(Args&&... args) {
+    return Ptr<T>(new T(std::forward<Args>(args)...));
+}
 
 /// Casts a Ptr down the hierarchy; null when the object is not a T.
-template <class T, class U> Ptr<T> dynamicPtrCast(const Ptr<U>& p) { return Ptr<T>(dynamic_cast<T*>(p.get())); }
+template <class T, class U> Ptr<T> dynamicPtrCast(const Ptr<U>& p) {
+    return Ptr<T>(dynamic_cast<T*>(p.get()));
+}
 
 } // namespace engine

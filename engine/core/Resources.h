@@ -8,7 +8,7 @@ namespace engine {
 
 /// Search paths for resources and the directory the game may write to.
 class Resources {
-public:
+  public:
     /// Resource directories, tried in order.
     static void setSearchPaths(const std::vector<std::string>& paths);
     static void addSearchPath(const std::string& path);

@@ -12,17 +12,17 @@ class PhysicsWorld;
 /// The root node the Director runs. A scene made with createWithPhysics owns a physics world that
 /// the Director steps every frame before actions run.
 class Scene : public Node {
-public:
+  public:
     static Ptr<Scene> create();
     static Ptr<Scene> createWithPhysics();
     /// The scene's physics world, or null.
     PhysicsWorld* getPhysicsWorld() const { return physicsWorld_.get(); }
 
-protected:
+  protected:
     Scene();
     ~Scene() override;
 
-private:
+  private:
     std::unique_ptr<PhysicsWorld> physicsWorld_;
 };
 

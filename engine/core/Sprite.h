@@ -11,7 +11,7 @@ namespace engine {
 
 /// A picture on screen, from a sprite frame or an image file. Its content size is the picture's size.
 class Sprite : public Node {
-public:
+  public:
     /// An empty sprite (no picture; content size 0).
     static Ptr<Sprite> create();
     /// From a frame of the sprite-frame cache; falls back to an image file of that name. Null if neither.
@@ -42,10 +42,10 @@ public:
 
     void draw(const DrawContext& context) override;
 
-protected:
+  protected:
     Sprite();
 
-private:
+  private:
     Ptr<SpriteFrame> frame_;
     BlendMode blend_ = BlendMode::Normal;
     bool flippedX_ = false;

@@ -10,7 +10,7 @@ namespace engine {
 /// A rectangle of a texture in texture pixels (origin top left), possibly rotated 90° in the atlas,
 /// with the offset and original size of the trimmed picture.
 class SpriteFrame : public Ref {
-public:
+  public:
     static Ptr<SpriteFrame> create(Texture* texture, const Rect& rectInPixels, bool rotated = false,
                                    const Vec2& offset = {}, const Size& originalSize = {});
     Texture* getTexture() const { return texture_; }
@@ -20,10 +20,10 @@ public:
     /// Untrimmed size of the picture; the content size of a sprite made from it.
     const Size& getOriginalSize() const { return originalSize_; }
 
-protected:
+  protected:
     SpriteFrame() = default;
 
-private:
+  private:
     Ptr<Texture> texture_;
     Rect rect_;
     bool rotated_ = false;

@@ -9,7 +9,7 @@ namespace engine {
 /// A touch: its id and its location now and at the previous event, in scene units (origin bottom
 /// left, y up).
 class Touch : public Ref {
-public:
+  public:
     static Ptr<Touch> create(int id, const Vec2& location, const Vec2& previousLocation);
     int getId() const { return id_; }
     const Vec2& getLocation() const { return location_; }
@@ -18,10 +18,10 @@ public:
     Vec2 getDelta() const { return location_ - previous_; }
     void setTouchInfo(const Vec2& location);
 
-protected:
+  protected:
     Touch() = default;
 
-private:
+  private:
     int id_ = 0;
     Vec2 location_, previous_, start_;
 };

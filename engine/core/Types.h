@@ -19,9 +19,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -39,7 +51,9 @@ struct Vec2 {
     static Vec2 forAngle(float radians) { return {std::cos(radians), std::sin(radians)}; }
 };
 
-constexpr Vec2 operator*(float s, const Vec2& v) { return v * s; }
+constexpr Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 /// A width and height in scene units.
 struct Size {
@@ -113,8 +127,9 @@ struct AffineTransform {
     constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// The transform that applies `first`, then this one.
     constexpr AffineTransform operator*(const AffineTransform& first) const {
-        return {a * first.a + c * first.b,   b * first.a + d * first.b,   a * first.c + c * first.d,
-                b * first.c + d * first.d,   a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
+        return {a * first.a + c * first.b,        b * first.a + d * first.b,
+                a * first.c + c * first.d,        b * first.c + d * first.d,
+                a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
     }
     AffineTransform inverse() const {
         float det = a * d - b * c;
@@ -140,7 +155,11 @@ inline Rect AffineTransform::applyToRect(const Rect& r) const {
 }
 
 /// Degrees to radians and back.
-constexpr float degreesToRadians(float deg) { return deg * 0.01745329252f; }
-constexpr float radiansToDegrees(float rad) { return rad * 57.29577951f; }
+constexpr float degreesToRadians(float deg) {
+    return deg * 0.01745329252f;
+}
+constexpr float radiansToDegrees(float rad) {
+    return rad * 57.29577951f;
+}
 
 } // namespace engine

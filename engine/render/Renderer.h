@@ -27,7 +27,7 @@ struct Vertex {
 
 /// A render backend: draws textured, coloured triangles and reads the frame back.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     /// Output size in pixels.
     virtual int getOutputWidth() const = 0;

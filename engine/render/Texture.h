@@ -16,7 +16,7 @@ enum class TextureFilter { Nearest, Linear };
 /// RGBA8 pixels (rows top to bottom) plus the renderer's handle for them. Headless runs that draw
 /// nothing never upload, so a texture is cheap there.
 class Texture : public Ref {
-public:
+  public:
     /// A texture from straight (non-premultiplied) RGBA8 pixels, rows top to bottom.
     static Ptr<Texture> createWithPixels(int width, int height, std::vector<uint8_t> rgba);
     /// Decodes an image file (PNG and the other formats SDL_image reads); null on failure (logged).
@@ -37,11 +37,11 @@ public:
     bool isBackendDirty() const { return backendDirty_; }
     void setBackendDirty(bool dirty) { backendDirty_ = dirty; }
 
-protected:
+  protected:
     Texture(int width, int height, std::vector<uint8_t> rgba);
     ~Texture() override;
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;

@@ -10,7 +10,7 @@ namespace engine {
 
 /// The process-wide texture cache.
 class TextureCache {
-public:
+  public:
     static TextureCache& getInstance();
     /// The texture of an image file (found through Resources); null and a logged miss when absent.
     Texture* addImage(const std::string& fileName);
@@ -18,7 +18,7 @@ public:
     Texture* getTextureForKey(const std::string& fileName) const;
     void removeAllTextures();
 
-private:
+  private:
     std::unordered_map<std::string, Ptr<Texture>> textures_;
 };
 

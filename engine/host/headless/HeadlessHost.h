@@ -17,7 +17,7 @@ class Renderer;
 /// Director::mainLoop. Draws nothing unless a renderer is attached (enableRendering), in which case it
 /// draws through SDL's offscreen video driver and OpenGL renderer (Mesa's software OpenGL).
 class HeadlessHost {
-public:
+  public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
     /// Sets up the Director (frame size, virtual clock, null audio unless audio is installed).
@@ -52,7 +52,7 @@ public:
     /// Draws the current scene and writes it as PNG; false on failure.
     bool saveScreenshot(const std::string& path);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     uint64_t frames_ = 0;
