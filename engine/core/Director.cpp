@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -129,6 +130,8 @@ void Director::applyPendingScene() {
 void Director::drawScene() {
     if (!renderer_) return;
     renderer_->beginFrame({0, 0, 0, 255});
+    // Nothing the scene places outside its frame shows on the bars around it.
+    if (viewport_.size.width > 0 && viewport_.size.height > 0) renderer_->setClipRect(viewport_);
     DrawContext root;
     root.renderer = renderer_;
     root.transform = getSceneToPixelTransform();
@@ -162,13 +165,32 @@ void Director::runCaptures() {
                                : Resources::getWritablePath() + capture.fileName;
         bool saved = false;
         if (renderer_) {
-            std::vector<uint8_t> pixels = renderer_->readPixels();
-            saved = !pixels.empty() &&
-                    savePng(path, renderer_->getOutputWidth(), renderer_->getOutputHeight(), pixels);
+            int width = 0, height = 0;
+            std::vector<uint8_t> pixels = readViewportPixels(width, height);
+            saved = !pixels.empty() && savePng(path, width, height, pixels);
         }
         if (!saved) Log::print("[engine] screen capture to %s failed", path.c_str());
         if (capture.callback) capture.callback(saved, path);
     }
+}
+
+// A capture shows the frame only, never the bars around it.
+std::vector<uint8_t> Director::readViewportPixels(int& width, int& height) {
+    std::vector<uint8_t> pixels = renderer_->readPixels();
+    int outputWidth = renderer_->getOutputWidth(), outputHeight = renderer_->getOutputHeight();
+    Rect viewport = getViewport();
+    int left = std::clamp(int(std::lround(viewport.origin.x)), 0, outputWidth);
+    int top = std::clamp(int(std::lround(viewport.origin.y)), 0, outputHeight);
+    width = std::clamp(int(std::lround(viewport.size.width)), 0, outputWidth - left);
+    height = std::clamp(int(std::lround(viewport.size.height)), 0, outputHeight - top);
+    if (pixels.size() != size_t(outputWidth) * size_t(outputHeight) * 4) return {};
+    if (left == 0 && top == 0 && width == outputWidth && height == outputHeight) return pixels;
+    std::vector<uint8_t> cropped(size_t(width) * size_t(height) * 4);
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* from = &pixels[(size_t(top + row) * size_t(outputWidth) + size_t(left)) * 4];
+        std::copy(from, from + size_t(width) * 4, &cropped[size_t(row) * size_t(width) * 4]);
+    }
+    return cropped;
 }
 
 void Director::setFrameSize(const Size& pixels) {
@@ -183,12 +205,19 @@ Size Director::getVisibleSize() const {
     return {designSize_.width, frameSize_.height * designSize_.width / frameSize_.width};
 }
 
+Rect Director::getViewport() const {
+    if (viewport_.size.width > 0 && viewport_.size.height > 0) return viewport_;
+    return {0, 0, frameSize_.width, frameSize_.height};
+}
+
 AffineTransform Director::getSceneToPixelTransform() const {
-    float scale = frameSize_.width / designSize_.width;
+    Rect viewport = getViewport();
+    Size visible = getVisibleSize();
     AffineTransform t;
-    t.a = scale;
-    t.d = -scale;
-    t.ty = frameSize_.height;
+    t.a = viewport.size.width / visible.width;
+    t.d = -viewport.size.height / visible.height;
+    t.tx = viewport.origin.x;
+    t.ty = viewport.origin.y + viewport.size.height;
     return t;
 }
 
@@ -215,6 +244,7 @@ void Director::reset() {
     actionManager_.removeAllActions();
     eventDispatcher_.removeAllEventListeners();
     captures_.clear();
+    viewport_ = Rect();
     animating_ = true;
     ending_ = false;
     deltaTime_ = 0.0f;

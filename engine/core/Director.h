@@ -60,16 +60,22 @@ class Director {
     void setDisplayStats(bool on) { displayStats_ = on; }
     void setDepthTest(bool on) { depthTest_ = on; }
 
-    /// Frame size in pixels (set by the host; the window size).
+    /// Frame size in pixels: the surface the scene is laid out for (set by the host).
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return frameSize_; }
+    /// Where the frame is drawn in the renderer's output, in output pixels (top-left origin): a
+    /// host that letterboxes the frame into a larger window sets it. An empty rectangle (the
+    /// default) means the output is the frame.
+    void setViewport(const Rect& outputPixels) { viewport_ = outputPixels; }
+    /// The viewport in output pixels; the whole frame when none is set.
+    Rect getViewport() const;
     /// Design resolution with the fixed-width policy.
     void setDesignResolutionSize(float width, float height);
     const Size& getDesignResolutionSize() const { return designSize_; }
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const { return {}; }
     Size getWinSize() const { return getVisibleSize(); }
-    /// Scene units to frame pixels (top-left origin) and back, for the hosts.
+    /// Scene units to output pixels (top-left origin, inside the viewport) and back, for the hosts.
     AffineTransform getSceneToPixelTransform() const;
     Vec2 convertPixelToScene(const Vec2& pixel) const;
 
@@ -98,6 +104,7 @@ class Director {
     void advanceTransition(float dt);
     void finishTransition();
     void runCaptures();
+    std::vector<uint8_t> readViewportPixels(int& width, int& height);
     Ptr<Scene> runningScene_;
     Ptr<Scene> nextScene_;
     float nextFadeSeconds_ = 0.0f;
@@ -114,6 +121,7 @@ class Director {
     bool depthTest_ = false;
     Size frameSize_{540, 960};
     Size designSize_{540, 960};
+    Rect viewport_;
     LanguageType language_ = LanguageType::English;
     float deltaTime_ = 0.0f;
     uint64_t totalFrames_ = 0;

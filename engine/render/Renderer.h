@@ -37,6 +37,9 @@ class Renderer {
     virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                int indexCount, BlendMode blend) = 0;
     virtual void endFrame() = 0;
+    /// Limits drawing to a rectangle of the output in pixels (top-left origin) until the end of the
+    /// frame; an empty rectangle lifts the limit. beginFrame clears the whole output regardless.
+    virtual void setClipRect(const Rect& pixels) { (void)pixels; }
     /// The last drawn frame as RGBA8 rows top to bottom; empty when the backend draws nothing.
     virtual std::vector<uint8_t> readPixels() = 0;
     /// Frees the backend's handle of a texture that is going away.

@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/host/FrameFit.h"
 #include "engine/host/Host.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/render/ScreenCapture.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -64,7 +66,11 @@ class SdlHost {
     void enterBackground();
     void enterForeground();
     void syncFrameSize();
-    Vec2 pixelToScene(float x, float y) const;
+    /// A window point (window coordinates, not output pixels) in scene units; nothing on a bar.
+    std::optional<Vec2> windowToScene(float x, float y) const;
+    /// The same, moved onto the frame's edge when it lies on a bar.
+    Vec2 windowToSceneClamped(float x, float y) const;
+    Vec2 windowToOutput(float x, float y) const;
     int fingerId(SDL_FingerID sdl, bool allocate);
     void captureIfDue(bool lastFrame);
     void pace(uint64_t frameStartMicros);
@@ -73,6 +79,9 @@ class SdlHost {
     const HostOptions& options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    /// The frame chosen at launch (pixels) and its fit into the window's output.
+    Size frame_;
+    FrameFit fit_;
     TouchTracker touches_;
     std::map<SDL_FingerID, int> fingers_;
     bool mouseDown_ = false;
@@ -119,6 +128,10 @@ bool SdlHost::open() {
     renderer_ = std::make_unique<SdlRenderer>(nullptr, renderer, true);
     Log::print("[window] %dx%d window, \"%s\" renderer", renderer_->getOutputWidth(),
                renderer_->getOutputHeight(), renderer_->getDriverName().c_str());
+    // The scene is laid out once for the launch window's shape; later sizes only rescale it.
+    frame_ =
+        FrameFit::chooseFrame(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
+    Director::getInstance().setFrameSize(frame_);
     syncFrameSize();
     Director::getInstance().setRenderer(renderer_.get());
     return true;
@@ -126,12 +139,28 @@ bool SdlHost::open() {
 
 void SdlHost::syncFrameSize() {
     renderer_->resize();
-    Director::getInstance().setFrameSize(
-        Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
+    fit_ = FrameFit(frame_, Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
+    Director::getInstance().setViewport(fit_.getViewport());
 }
 
-Vec2 SdlHost::pixelToScene(float x, float y) const {
-    return Director::getInstance().convertPixelToScene({x, y});
+Vec2 SdlHost::windowToOutput(float x, float y) const {
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    float sx = windowW > 0 ? float(renderer_->getOutputWidth()) / float(windowW) : 1.0f;
+    float sy = windowH > 0 ? float(renderer_->getOutputHeight()) / float(windowH) : 1.0f;
+    return {x * sx, y * sy};
+}
+
+std::optional<Vec2> SdlHost::windowToScene(float x, float y) const {
+    Vec2 output = windowToOutput(x, y);
+    std::optional<Vec2> inFrame = fit_.surfaceToFrame(output);
+    if (!inFrame) return std::nullopt;
+    return Director::getInstance().convertPixelToScene(output);
+}
+
+Vec2 SdlHost::windowToSceneClamped(float x, float y) const {
+    Vec2 framePoint = fit_.surfaceToFrameClamped(windowToOutput(x, y));
+    return Director::getInstance().convertPixelToScene(fit_.frameToSurface(framePoint));
 }
 
 int SdlHost::fingerId(SDL_FingerID sdl, bool allocate) {
@@ -149,11 +178,15 @@ int SdlHost::fingerId(SDL_FingerID sdl, bool allocate) {
 
 void SdlHost::handleFinger(const SDL_TouchFingerEvent& event) {
     bool began = event.type == SDL_FINGERDOWN;
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    // Finger coordinates are normalised to the window. A finger that lands on a bar is ignored.
+    float x = event.x * float(windowW), y = event.y * float(windowH);
+    std::optional<Vec2> landed = began ? windowToScene(x, y) : std::nullopt;
+    if (began && !landed) return;
     int id = fingerId(event.fingerId, began);
     if (id < 0) return;
-    // Finger coordinates are normalised to the window; the frame texture covers the whole window.
-    Vec2 location = pixelToScene(event.x * float(renderer_->getOutputWidth()),
-                                 event.y * float(renderer_->getOutputHeight()));
+    Vec2 location = landed ? *landed : windowToSceneClamped(x, y);
     int phase = began                            ? EventDispatcher::TOUCH_BEGAN
                 : event.type == SDL_FINGERMOTION ? EventDispatcher::TOUCH_MOVED
                                                  : EventDispatcher::TOUCH_ENDED;
@@ -162,26 +195,25 @@ void SdlHost::handleFinger(const SDL_TouchFingerEvent& event) {
 }
 
 void SdlHost::handleMouse(const SDL_Event& event) {
-    int windowW = 0, windowH = 0;
-    SDL_GetWindowSize(window_, &windowW, &windowH);
-    float sx = windowW > 0 ? float(renderer_->getOutputWidth()) / float(windowW) : 1.0f;
-    float sy = windowH > 0 ? float(renderer_->getOutputHeight()) / float(windowH) : 1.0f;
     if (event.type == SDL_MOUSEMOTION) {
         if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) return;
         touches_.dispatch(
             EventDispatcher::TOUCH_MOVED,
-            {{MOUSE_FINGER, pixelToScene(float(event.motion.x) * sx, float(event.motion.y) * sy)}});
+            {{MOUSE_FINGER, windowToSceneClamped(float(event.motion.x), float(event.motion.y))}});
         return;
     }
     const SDL_MouseButtonEvent& button = event.button;
     if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
-    Vec2 location = pixelToScene(float(button.x) * sx, float(button.y) * sy);
     if (event.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
+        // A press on a bar is ignored, and so is the release that follows it.
+        std::optional<Vec2> location = windowToScene(float(button.x), float(button.y));
+        if (!location) return;
         mouseDown_ = true;
-        touches_.dispatch(EventDispatcher::TOUCH_BEGAN, {{MOUSE_FINGER, location}});
+        touches_.dispatch(EventDispatcher::TOUCH_BEGAN, {{MOUSE_FINGER, *location}});
     } else if (event.type == SDL_MOUSEBUTTONUP && mouseDown_) {
         mouseDown_ = false;
-        touches_.dispatch(EventDispatcher::TOUCH_ENDED, {{MOUSE_FINGER, location}});
+        touches_.dispatch(EventDispatcher::TOUCH_ENDED,
+                          {{MOUSE_FINGER, windowToSceneClamped(float(button.x), float(button.y))}});
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -162,8 +164,20 @@ void SdlRenderer::flush() {
     batchIndices_.clear();
 }
 
+void SdlRenderer::setClipRect(const Rect& pixels) {
+    flush();
+    if (pixels.size.width <= 0 || pixels.size.height <= 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect clip{int(std::lround(pixels.origin.x)), int(std::lround(pixels.origin.y)),
+                  int(std::lround(pixels.size.width)), int(std::lround(pixels.size.height))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
 void SdlRenderer::endFrame() {
     flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
     batchTexture_ = nullptr;
     // SDL queues commands until present or read-back; a headless run that reads nothing back would
     // otherwise pile up every frame in that queue.

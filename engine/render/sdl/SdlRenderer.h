@@ -36,6 +36,7 @@ class SdlRenderer : public Renderer {
     void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount, BlendMode blend) override;
     void endFrame() override;
+    void setClipRect(const Rect& pixels) override;
     std::vector<uint8_t> readPixels() override;
     void releaseTexture(Texture* texture) override;
 

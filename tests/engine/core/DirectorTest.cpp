@@ -4,6 +4,7 @@
 #include "engine/core/ColorRect.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/render/PngHeader.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <filesystem>
@@ -84,6 +85,24 @@ TEST_F(DirectorTest, FixedWidthPolicyKeepsTheDesignWidth) {
         EXPECT_NEAR(pixel.x, c.frame.width / 2, 1e-2f);
         EXPECT_NEAR(pixel.y, c.frame.height * 0.75f, 1e-2f);
     }
+}
+
+TEST_F(DirectorTest, AViewportPutsTheSceneInsideTheLetterboxedPartOfTheOutput) {
+    director().setFrameSize({540, 960});
+    director().setDesignResolutionSize(1100, 1156);
+    director().setViewport({281, 0, 338, 600}); // a 900x600 window
+    Size visible = director().getVisibleSize();
+    Vec2 topLeft = director().getSceneToPixelTransform().apply({0, visible.height});
+    EXPECT_NEAR(topLeft.x, 281, 1e-3f);
+    EXPECT_NEAR(topLeft.y, 0, 1e-3f);
+    Vec2 bottomRight = director().getSceneToPixelTransform().apply({visible.width, 0});
+    EXPECT_NEAR(bottomRight.x, 619, 1e-3f);
+    EXPECT_NEAR(bottomRight.y, 600, 1e-3f);
+    Vec2 centre = director().convertPixelToScene({450, 300});
+    EXPECT_NEAR(centre.x, visible.width / 2, 1e-2f);
+    EXPECT_NEAR(centre.y, visible.height / 2, 1e-2f);
+    // The layout does not follow the window: the visible size is the frame's.
+    EXPECT_NEAR(visible.height, 1955.5555f, 1e-2f);
 }
 
 TEST_F(DirectorTest, ReplaceSceneWithoutFadeSwitchesAtTheEndOfTheFrame) {
@@ -219,6 +238,24 @@ TEST_F(DirectorTest, CaptureWritesAPngAfterTheFrameOrFailsWithoutARenderer) {
     EXPECT_TRUE(results[1].first);
     EXPECT_EQ(results[1].second, dir.file("shot.png"));
     EXPECT_TRUE(std::filesystem::exists(dir.file("shot.png")));
+    Resources::setWritablePath("");
+}
+
+TEST_F(DirectorTest, ACaptureHoldsTheFrameWithoutTheBarsAroundIt) {
+    TempDirectory dir;
+    Resources::setWritablePath(dir.path());
+    director().runWithScene(Scene::create());
+    RecordingRenderer renderer(90, 60);
+    director().setRenderer(&renderer);
+    director().setFrameSize({54, 96});
+    director().setViewport({28, 0, 34, 60});
+    bool saved = false;
+    director().captureScreen([&](bool ok, const std::string&) { saved = ok; }, "framed.png");
+    runFrames(1);
+    EXPECT_TRUE(saved);
+    PngHeader header = PngHeader::read(dir.file("framed.png"));
+    EXPECT_EQ(header.width, 34u);
+    EXPECT_EQ(header.height, 60u);
     Resources::setWritablePath("");
 }
 

@@ -195,6 +195,24 @@ TEST_F(SdlRendererTest, FilterChangeAfterUploadTakesEffect) {
     EXPECT_LT(linear, 215);
 }
 
+TEST_F(SdlRendererTest, AClipRectKeepsDrawingOffTheBarsUntilTheFrameEnds) {
+    renderer->beginFrame({0, 0, 0, 255});
+    renderer->setClipRect({16, 0, 32, 48}); // a letterboxed frame in the middle
+    quad(nullptr, 0, 0, W, H, {255, 255, 255, 255}, BlendMode::Normal);
+    renderer->endFrame();
+    std::vector<uint8_t> pixels = renderer->readPixels();
+    expectNear(at(pixels, 8, 24), {0, 0, 0, 255});
+    expectNear(at(pixels, 24, 24), {255, 255, 255, 255});
+    expectNear(at(pixels, 56, 24), {0, 0, 0, 255});
+
+    // The next frame starts unclipped and is cleared whole.
+    renderer->beginFrame({0, 0, 0, 255});
+    quad(nullptr, 0, 0, W, H, {255, 0, 0, 255}, BlendMode::Normal);
+    renderer->endFrame();
+    pixels = renderer->readPixels();
+    expectNear(at(pixels, 8, 24), {255, 0, 0, 255});
+}
+
 TEST_F(SdlRendererTest, CaptureWritesAPngOfTheOutputSize) {
     TempDirectory dir;
     renderer->beginFrame({10, 20, 30, 255});
