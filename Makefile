@@ -1,10 +1,11 @@
 # Quillfire: `make run` plays, `make test` runs every test. Both install what is missing first.
 JOBS ?= $(shell nproc)
+TEST_JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 ARGS ?=
 
-.PHONY: deps build run test test-fast bench fuzz endurance format clean
+.PHONY: deps build run test test-fast bench fuzz endurance format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,14 +19,16 @@ build: deps $(BUILD)/Makefile
 run: build
 	@bash scripts/run.sh $(BUILD)/quillfire $(ARGS)
 
-# Every test twice: a normal build with warnings as errors, then under ASan + UBSan.
-test: deps
+# The format check, then every test twice: a normal build with warnings as errors, then under
+# ASan + UBSan. CTest runs each test in its own process, TEST_JOBS at a time.
+CTEST = ctest -j $(TEST_JOBS) --output-on-failure --no-tests=error
+test: deps format-check
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ./quillfire_tests
+	cd $(BUILD) && $(CTEST)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQF_WERROR=ON -DQF_SANITIZE=ON -DQF_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ./quillfire_tests
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
 
 test-fast: build
 	cd $(BUILD) && ./quillfire_tests $(ARGS)
@@ -56,6 +59,10 @@ endurance: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the lines, when any tracked source does not match .clang-format.
+format-check: deps
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

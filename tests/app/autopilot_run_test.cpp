@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -22,7 +23,7 @@ class AutopilotRunTest : public ::testing::Test {
     void SetUp() override { engine::Log::setQuiet(std::getenv("QF_TEST_VERBOSE") == nullptr); }
     void TearDown() override { engine::Entropy::useRandomDevice(); }
 
-    PilotOptions options(_planetid planet, uint32_t seed) {
+    static PilotOptions options(_planetid planet, uint32_t seed) {
         PilotOptions o;
         o.host.headless = true;
         o.host.seed = seed;
@@ -31,19 +32,31 @@ class AutopilotRunTest : public ::testing::Test {
         o.out = nullptr;
         return o;
     }
-    PilotResult replay(const std::string& path) {
+    static PilotResult replay(const std::string& path) {
         PilotOptions o = options(PLANET_1, 0);
         o.host.seed.reset();
         o.replayPath = path;
         return PilotSession::runHeadless(o);
     }
-    /// Records planet 2 with seed 11 into run.qfr for the replay tests.
+    /// Planet 2 with seed 11, recorded by the first replay test of the suite and shared by the
+    /// others; each test plays a copy in its own directory so it may damage it.
     std::string recordPlanetTwo(PilotResult& recorded) {
+        if (recordedRun == nullptr) {
+            recording = new TempDirectory();
+            PilotOptions o = options(PLANET_2, 11);
+            o.recordPath = recording->file("run.qfr");
+            recordedRun = new PilotResult(PilotSession::runHeadless(o));
+        }
+        recorded = *recordedRun;
         std::string path = dir.file("run.qfr");
-        PilotOptions o = options(PLANET_2, 11);
-        o.recordPath = path;
-        recorded = PilotSession::runHeadless(o);
+        std::filesystem::copy_file(recording->file("run.qfr"), path);
         return path;
+    }
+    static void TearDownTestSuite() {
+        delete recordedRun;
+        delete recording;
+        recordedRun = nullptr;
+        recording = nullptr;
     }
     static void rewrite(const std::string& path, const engine::ReplayFile& file) {
         std::string error;
@@ -51,25 +64,35 @@ class AutopilotRunTest : public ::testing::Test {
     }
 
     TempDirectory dir;
+    static inline TempDirectory* recording = nullptr;
+    static inline PilotResult* recordedRun = nullptr;
 };
 
 } // namespace
 
-TEST_F(AutopilotRunTest, ClearsTheTutorialAndPlanetTwo) {
-    struct Case {
-        _planetid planet;
-        uint32_t seed;
-    };
-    for (Case c : {Case{PLANET_1, 3}, Case{PLANET_2, 5}}) {
-        PilotResult result = PilotSession::runHeadless(options(c.planet, c.seed));
-        EXPECT_EQ(result.status, 0) << result.message;
-        EXPECT_EQ(result.summary.outcome, "stage_clear")
-            << "planet " << c.planet + 1 << ": " << result.summary.toJson();
-        EXPECT_GT(result.summary.kills, 100);
-        EXPECT_GT(result.summary.shots, 0);
-        EXPECT_GT(result.summary.livesLeft, 0);
-    }
+struct ClearedPlanet {
+    _planetid planet;
+    uint32_t seed;
+};
+
+class AutopilotClearTest : public AutopilotRunTest, public ::testing::WithParamInterface<ClearedPlanet> {};
+
+TEST_P(AutopilotClearTest, ClearsThePlanet) {
+    ClearedPlanet c = GetParam();
+    PilotResult result = PilotSession::runHeadless(options(c.planet, c.seed));
+    EXPECT_EQ(result.status, 0) << result.message;
+    EXPECT_EQ(result.summary.outcome, "stage_clear")
+        << "planet " << c.planet + 1 << ": " << result.summary.toJson();
+    EXPECT_GT(result.summary.kills, 100);
+    EXPECT_GT(result.summary.shots, 0);
+    EXPECT_GT(result.summary.livesLeft, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(TutorialAndPlanetTwo, AutopilotClearTest,
+                         ::testing::Values(ClearedPlanet{PLANET_1, 3}, ClearedPlanet{PLANET_2, 5}),
+                         [](const ::testing::TestParamInfo<ClearedPlanet>& info) {
+                             return "planet_" + std::to_string(info.param.planet + 1);
+                         });
 
 TEST_F(AutopilotRunTest, FramesRunOutBeforeTheEndWhenCapped) {
     PilotOptions o = options(PLANET_2, 5);
