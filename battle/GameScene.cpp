@@ -17,7 +17,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kGravityY = -30.0f;
 constexpr int kListenerPriority = 1;
 
 constexpr const char* kBackgroundEvent = "GameEnterBackgroundEvent";
@@ -33,7 +32,7 @@ Vec2 GameScene::previousTapPoint;
 Ptr<Scene> GameScene::createScene() {
     Ptr<Scene> scene = Scene::createWithPhysics();
     PhysicsWorld* world = scene->getPhysicsWorld();
-    world->setGravity(Vec2(0.0f, kGravityY));
+    world->setGravity(Vec2(0.0f, GRAVITY_Y));
     if (DevManager::getInstance().debugDraw()) world->setDebugDrawMask(PhysicsWorld::DEBUGDRAW_ALL);
     Ptr<GameScene> layer = create();
     if (!layer) return nullptr;

@@ -47,6 +47,7 @@ class GameScene : public engine::Layer, public BattleContext, public StageHost {
     static constexpr int ACTION_TAG_ITEM_FLY = 5;   ///< a weapon icon's flight into its slot
     static constexpr int ACTION_TAG_ITEM_SHIFT = 6; ///< a weapon icon's shift or exit
     static constexpr int ACTION_TAG_HUD_FADE = 30;  ///< the weapon HUD's fades
+    static constexpr float GRAVITY_Y = -30.0f;      ///< the battle world's gravity, downwards
 
     /// A physics scene (gravity (0, -30)) holding a new battle layer; null when the layer fails.
     static engine::Ptr<engine::Scene> createScene();

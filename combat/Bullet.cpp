@@ -228,9 +228,9 @@ void Bullet::onContact(Node* other) {
         if (getPhysicsBody() != nullptr) getPhysicsBody()->removeFromWorld();
         setOpacity(0);
         onBombExplosion();
-        return;
     }
     if (bulletType == BULLET_EMP_WAVE || BulletManager::isLaserType(bulletType)) return;
+    // Every bullet that strikes, bombs included, shows the small untinted explosion where it hit.
     if (Player::getInstance() != nullptr && BattleContext::isRunning())
         BattleContext::explodeAt(getPosition(), 1, false);
 }

@@ -259,6 +259,9 @@ void MenuScene::enableBasicButton(bool on) {
 void MenuScene::enableBackButton(bool on) {
     Node* back = getChildByTag(TAG_BACK);
     if (!back) return;
+    // An arrow already showing stays as it is: fading it in again would start from zero and flicker.
+    bool fading = back->getActionByTag(kButtonFadeActionTag) != nullptr;
+    if (on && !fading && back->getOpacity() == 255) return;
     back->stopActionByTag(kButtonFadeActionTag);
     ActionsManager& actions = ActionsManager::getInstance();
     Ptr<ActionInterval> fade = on ? actions.getMenuFadeinAction() : actions.getMenuFadeoutAction();

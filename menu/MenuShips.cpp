@@ -100,7 +100,8 @@ void MenuScene::switchToShipSelect() {
         addCheckBox(shipPageNodes, false, {visibleWidth - 50.0f * u, y}, row.scale, TAG_SHIP_CHECK + i,
                     kRowZ);
     }
-    bonusTop = row.top - row.height;
+    // The bottom edge of the last row's image: the row height counts one unit of gap below it.
+    bonusTop = row.top - (row.height - 1.0f);
     showBonusButtons(bonusTop);
     changeShipType(shipType);
 }

@@ -32,7 +32,7 @@ using namespace engine;
 namespace {
 
 /// Bumped whenever the game's rules change in a way that makes old replays play differently.
-constexpr const char* kRulesRevision = "1";
+constexpr const char* kRulesRevision = "2";
 /// Planets that must be conquered before the infinity mode opens.
 constexpr int kInfinityUnlock = 4;
 

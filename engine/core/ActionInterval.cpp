@@ -76,10 +76,17 @@ Ptr<MoveTo> MoveTo::create(float duration, const Vec2& position) {
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
     delta_ = endPosition_ - startPosition_;
+    drift_ = Vec2();
 }
 
+// The straight line from the start plus whatever else moved the node meanwhile; with no drift the
+// last step lands on the end point exactly.
 void MoveTo::update(float t) {
-    if (target_) target_->setPosition(lerp(startPosition_, endPosition_, t));
+    if (!target_) return;
+    drift_ += target_->getPosition() - previousPosition_;
+    Vec2 position = lerp(startPosition_, endPosition_, t) + drift_;
+    target_->setPosition(position);
+    previousPosition_ = position;
 }
 
 Ptr<Action> MoveTo::clone() const {

@@ -22,7 +22,8 @@ class MoveBy : public ActionInterval {
     Vec2 previousPosition_;
 };
 
-/// Moves to a point over a duration. Unlike MoveBy it owns the position: it ends exactly on the point.
+/// Moves to a point over a duration: a move by the difference from where it starts, so it composes
+/// with other moves like MoveBy; alone it ends exactly on the point.
 class MoveTo : public MoveBy {
   public:
     static Ptr<MoveTo> create(float duration, const Vec2& position);
@@ -33,6 +34,7 @@ class MoveTo : public MoveBy {
 
   private:
     Vec2 endPosition_;
+    Vec2 drift_;
 };
 
 /// Control points of a cubic Bézier; the start is the node's position when the action starts.

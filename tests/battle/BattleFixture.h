@@ -57,6 +57,8 @@ class BattleFixture : public GameWorldFixture {
         stage->currentPlanet = planet;
         stage->reset();
         BulletManager::getInstance().reset();
+        // A fresh process's tap point: a tap left by an earlier test must not pair into a warp.
+        GameScene::previousTapPoint = engine::Vec2();
         scene = GameScene::createScene();
         ASSERT_TRUE(scene);
         layer = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::TAG_GAME_LAYER));

@@ -113,9 +113,13 @@ TEST_P(BombTest, BurstsDamageEverythingInRangeEachTime) {
     EXPECT_FLOAT_EQ(edge->hp, 900.0f - c.bursts * c.damage);
     EXPECT_FLOAT_EQ(far->hp, 900.0f);
     size_t red = 0;
-    for (const auto& explosion : battle->explosions)
+    size_t small = 0;
+    for (const auto& explosion : battle->explosions) {
         if (explosion.red && explosion.scale >= 2 && explosion.scale <= 4) ++red;
+        if (!explosion.red && explosion.scale == 1 && explosion.point == Vec2(550, 900)) ++small;
+    }
     EXPECT_EQ(red, size_t(c.bursts));
+    EXPECT_EQ(small, 1u) << "the strike shows one small untinted explosion, like any bullet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bombs, BombTest,

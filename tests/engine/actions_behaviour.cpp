@@ -62,6 +62,23 @@ TEST_F(ActionBehaviour, BezierByComposesWithMoveBy) {
     EXPECT_NEAR(node->getPositionY(), -40.0f, 1e-3f);
 }
 
+TEST_F(ActionBehaviour, MoveToAddsToAMoveByRunningAtTheSameTime) {
+    // A scattering coin: it falls by a MoveBy while a shorter MoveTo pushes it sideways.
+    node->setPosition(100, 500);
+    node->runAction(MoveBy::create(1.0f, {0, -300}));
+    node->runAction(MoveTo::create(0.5f, {200, 500}));
+    frame();
+    frames(15);
+    EXPECT_NEAR(node->getPositionX(), 150.0f, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 500.0f - 75.0f, 1e-3f) << "keeps falling while it scatters";
+    frames(15);
+    EXPECT_NEAR(node->getPositionX(), 200.0f, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 350.0f, 1e-3f);
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 200.0f, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 200.0f, 1e-3f);
+}
+
 TEST_F(ActionBehaviour, MoveToAndBezierToEndExactlyOnTheirPoint) {
     node->setPosition(3.3f, 7.7f);
     node->runAction(MoveTo::create(0.7f, {123.4f, -56.7f}));

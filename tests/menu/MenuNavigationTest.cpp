@@ -150,3 +150,25 @@ TEST_F(MenuFixture, InfinityRunPlaysThePlanetInfinityScript) {
     runFor(1.3f);
     EXPECT_EQ(StageManager::getInstance()->currentPlanet, PLANET_INFINITY);
 }
+
+TEST_F(MenuFixture, BackArrowFadesInFromHiddenButStaysWhenAlreadyShowing) {
+    store().setInt(keys::DataCurrentPlanet, 4);
+    ASSERT_TRUE(open(PLANET_NONE));
+    engine::Node* back = menu->getChildByTag(MenuScene::TAG_BACK);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getOpacity(), 0);
+    tapTag(MenuScene::TAG_CONQUEST_BUTTON);
+    EXPECT_LT(back->getOpacity(), 255) << "the planet page fades the hidden arrow in";
+    runFor(1.0f);
+    EXPECT_EQ(back->getOpacity(), 255);
+    tapTag(MenuScene::TAG_PLANET + 1);
+    runFor(0.6f);
+    ASSERT_EQ(menu->menuPage, MenuScene::MENU_PAGE_SHIP_SELECT);
+    // Going back from ships to planets turns the arrow on again: it must not flicker from zero.
+    host->tap(centreOf(MenuScene::TAG_BACK));
+    for (int frame = 0; frame < 12; ++frame) {
+        host->runFrames(1);
+        EXPECT_EQ(back->getOpacity(), 255) << "frame " << frame;
+    }
+    EXPECT_EQ(menu->menuPage, MenuScene::MENU_PAGE_PLANET_SELECT);
+}

@@ -77,6 +77,15 @@ TEST_F(MenuFixture, PlanetOneShowsNoBonusButtonsAndCentresTheShip) {
     EXPECT_EQ(textOf(MenuScene::TAG_COIN_COUNTER), "1000");
 }
 
+TEST_F(MenuFixture, BonusRowStartsAtTheBottomEdgeOfTheLastShipRow) {
+    store().setInt(keys::DataCoinCount, 1000);
+    ASSERT_TRUE(open());
+    toShipPage(1);
+    engine::Node* last = menu->getChildByTag(MenuScene::TAG_SHIP_ROW + 4);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(menu->bonusTop, last->getBoundingBox().getMinY(), 1e-3f);
+}
+
 TEST_F(MenuFixture, BonusPricesAreTheDronePricesOrOneHundred) {
     const std::pair<_bonustype, int> prices[] = {{BONUS_BUDDY_RED, 100},    {BONUS_BUDDY_GREEN, 100},
                                                  {BONUS_BUDDY_YELLOW, 300}, {BONUS_BUDDY_PINK, 300},

@@ -2,6 +2,7 @@
 // A headless battle for stage tests: a physics scene with a layer tagged 1 that runs the stage
 // manager's sweep every frame, the game's atlases, a ship parked far off the field, seeded randomness.
 
+#include "battle/GameScene.h"
 #include "combat/Enemy.h"
 #include "combat/Item.h"
 #include "combat/Player.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TempDirectory.h"
 #include "stage/StageHost.h"
@@ -53,6 +55,7 @@ class StageFixture : public ::testing::Test {
         for (const char* atlas : {"atlas_0.plist", "atlas_1.plist", "atlas_2.plist"})
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
         scene = engine::Scene::createWithPhysics();
+        scene->getPhysicsWorld()->setGravity({0.0f, GameScene::GRAVITY_Y}); // the battle's gravity
         layer = StageTestLayer::create();
         scene->addChild(layer, 0, 1);
         director.runWithScene(scene);

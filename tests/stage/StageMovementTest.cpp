@@ -139,4 +139,15 @@ TEST_F(StageMovementTest, RiseHoldSinkRisesWaitsAndSinks) {
     EXPECT_NEAR(node->getPositionY(), 400.0f, 0.5f);
 }
 
+TEST_F(StageMovementTest, ARockFallsUnderTheBattlesGravity) {
+    // A dynamic body with no path falls d = g t^2 / 2: about 15 units in the first second at 30.
+    Enemy* rock = placeEnemy(ENEMY_ROCK, Vec2(300, 700));
+    ASSERT_NE(rock, nullptr);
+    ASSERT_NE(rock->getPhysicsBody(), nullptr);
+    frames(61);
+    float fallen = 700.0f - rock->getPositionY();
+    EXPECT_GT(fallen, 13.0f);
+    EXPECT_LT(fallen, 18.0f);
+}
+
 } // namespace
