@@ -1,5 +1,6 @@
 #include "app/GameApplication.h"
 
+#include "common/GameEvents.h"
 #include "common/ResourceInventory.h"
 #include "common/SoundManager.h"
 #include "engine/audio/Audio.h"
@@ -16,7 +17,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kBackgroundEvent = "GameEnterBackgroundEvent";
 constexpr const char* kPumpKey = "platformMessages";
 
 } // namespace
@@ -72,7 +72,7 @@ void GameApplication::installMessagePump() {
 void GameApplication::applicationDidEnterBackground() {
     Director& director = Director::getInstance();
     director.stopAnimation();
-    director.getEventDispatcher().dispatchCustomEvent(kBackgroundEvent);
+    director.getEventDispatcher().dispatchCustomEvent(game_events::kEnterBackground);
     Audio::get().pauseMusic();
 }
 

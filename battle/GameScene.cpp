@@ -4,6 +4,7 @@
 #include "combat/BulletManager.h"
 #include "combat/Player.h"
 #include "common/DevManager.h"
+#include "common/GameEvents.h"
 #include "common/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr int kListenerPriority = 1;
 
-constexpr const char* kBackgroundEvent = "GameEnterBackgroundEvent";
-constexpr const char* kGameOverEvent = "GameOverEvent";
-constexpr const char* kStageClearEvent = "StageClearEvent";
-constexpr const char* kEnemyDeadEvent = "EnemyDeadEvent";
-constexpr const char* kLifeChangeEvent = "Player1LifeChangeEvent";
-
 } // namespace
 
 Vec2 GameScene::previousTapPoint;
@@ -36,7 +31,7 @@ Ptr<Scene> GameScene::createScene() {
     if (DevManager::getInstance().debugDraw()) world->setDebugDrawMask(PhysicsWorld::DEBUGDRAW_ALL);
     Ptr<GameScene> layer = create();
     if (!layer) return nullptr;
-    layer->setTag(TAG_GAME_LAYER);
+    layer->setTag(BattleContext::TAG_GAME_LAYER);
     layer->physicsWorld = world;
     scene->addChild(layer);
     return scene;
@@ -46,6 +41,10 @@ Ptr<GameScene> GameScene::create() {
     Ptr<GameScene> layer(new GameScene());
     if (!layer->init()) return nullptr;
     return layer;
+}
+
+GameScene* GameScene::of(const Scene* scene) {
+    return dynamic_cast<GameScene*>(BattleContext::layerOf(scene));
 }
 
 GameScene::~GameScene() {
@@ -106,11 +105,12 @@ void GameScene::initEventListener() {
         void (*handle)(GameScene&, intptr_t);
     };
     static constexpr Custom kCustom[] = {
-        {kBackgroundEvent, [](GameScene& s, intptr_t) { s.onGameEnterBackground(); }},
-        {kGameOverEvent, [](GameScene& s, intptr_t) { s.onGameOver(); }},
-        {kStageClearEvent, [](GameScene& s, intptr_t) { s.onStageClear(); }},
-        {kEnemyDeadEvent, [](GameScene& s, intptr_t d) { s.onEnemyDead(static_cast<int>(d)); }},
-        {kLifeChangeEvent, [](GameScene& s, intptr_t d) { s.onPlayerLifeChange(static_cast<int>(d)); }},
+        {game_events::kEnterBackground, [](GameScene& s, intptr_t) { s.onGameEnterBackground(); }},
+        {game_events::kGameOver, [](GameScene& s, intptr_t) { s.onGameOver(); }},
+        {game_events::kStageClear, [](GameScene& s, intptr_t) { s.onStageClear(); }},
+        {game_events::kEnemyDead, [](GameScene& s, intptr_t d) { s.onEnemyDead(static_cast<int>(d)); }},
+        {game_events::kLifeChange,
+         [](GameScene& s, intptr_t d) { s.onPlayerLifeChange(static_cast<int>(d)); }},
     };
     for (const Custom& entry : kCustom) {
         auto handle = entry.handle;

@@ -22,12 +22,11 @@ class PhysicsWorld;
 class Sprite;
 } // namespace engine
 
-/// The battle layer, tagged TAG_GAME_LAYER inside its physics scene. Only GAME_STATE_RUNNING runs the
-/// per-frame work, steering and contact routing; the end states only answer taps.
+/// The battle layer, tagged BattleContext::TAG_GAME_LAYER inside its physics scene. Only GAME_STATE_RUNNING
+/// runs the per-frame work, steering and contact routing; the end states only answer taps.
 class GameScene : public engine::Layer, public BattleContext, public StageHost {
   public:
-    // Tags of the layer (in its scene) and of its children; some are computed from others.
-    static constexpr int TAG_GAME_LAYER = 1;        ///< the layer itself, as child of its scene
+    // Tags of the layer's children; some are computed from others.
     static constexpr int TAG_TOP_BAR = 2;           ///< top HUD bar
     static constexpr int TAG_ITEM_TIMER_BAR = 50;   ///< weapon-item timer bar
     static constexpr int TAG_ITEM_SLOT_BG = 52;     ///< + i: invisible frames of weapon slots 0-3
@@ -53,6 +52,8 @@ class GameScene : public engine::Layer, public BattleContext, public StageHost {
     static engine::Ptr<engine::Scene> createScene();
     /// A new battle layer, initialised (the run starts at once); null when initialisation fails.
     static engine::Ptr<GameScene> create();
+    /// The battle layer of this scene (null scene allowed), or null when it has none.
+    static GameScene* of(const engine::Scene* scene);
 
     /// Builds scenery and HUD, installs listeners, adds the ship and starts the stage script.
     bool init() override;

@@ -55,7 +55,7 @@ BattleRig::BattleRig(_planetid planet, uint32_t seed) : dataDir_(makeDataDir()) 
     BulletManager::getInstance().reset();
     scene_ = GameScene::createScene();
     if (!scene_) return;
-    layer_ = dynamic_cast<GameScene*>(scene_->getChildByTag(GameScene::TAG_GAME_LAYER));
+    layer_ = GameScene::of(scene_);
     Director::getInstance().runWithScene(scene_);
 }
 

@@ -15,17 +15,20 @@ using namespace engine;
 
 namespace {
 
-constexpr int kGameLayerTag = 1;
 constexpr int kExplosionZOrder = 101;
 constexpr float kExplosionFrameTime = 0.03f;
 
 } // namespace
 
+Node* BattleContext::layerOf(const Scene* scene) {
+    return scene != nullptr ? scene->getChildByTag(TAG_GAME_LAYER) : nullptr;
+}
+
 Node* BattleContext::findGameLayer() {
     Scene* scene = nullptr;
     if (Player* ship = Player::getInstance()) scene = ship->getScene();
     if (scene == nullptr) scene = Director::getInstance().getRunningScene();
-    return scene != nullptr ? scene->getChildByTag(kGameLayerTag) : nullptr;
+    return layerOf(scene);
 }
 
 BattleContext* BattleContext::find() {

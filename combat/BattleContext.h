@@ -5,11 +5,19 @@
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 
-/// The battle layer's side of combat. The battle layer (the child tagged 1 of the physics scene)
-/// implements this interface; combat code finds it through the static helpers below, which act on
-/// the layer of the ship's scene, or of the running scene when there is no ship in one.
+namespace engine {
+class Scene;
+} // namespace engine
+
+/// The battle layer's side of combat. The battle layer (the child tagged TAG_GAME_LAYER of its
+/// physics scene) implements this interface; every lookup of the battle layer goes through the
+/// static helpers below, which act on the layer of the ship's scene, or of the running scene when
+/// there is no ship in one.
 class BattleContext {
   public:
+    /// The battle layer's tag, as child of its scene.
+    static constexpr int TAG_GAME_LAYER = 1;
+
     virtual ~BattleContext() = default;
 
     /// The battle state (a _gamestate value).
@@ -21,7 +29,9 @@ class BattleContext {
     /// The oldest weapon item expired: the HUD drops its first slot.
     virtual void fireItemExpired() = 0;
 
-    /// The battle layer: the child tagged 1 of the ship's scene, else of the running scene; or null.
+    /// The battle layer of this scene (null scene allowed), or null.
+    static engine::Node* layerOf(const engine::Scene* scene);
+    /// The battle layer of the ship's scene, else of the running scene; or null.
     static engine::Node* findGameLayer();
     /// The battle layer's interface, or null when there is no battle layer implementing it.
     static BattleContext* find();

@@ -41,30 +41,50 @@ struct BulletKind {
 
 constexpr int kShip = CATEGORY_PLAYER_BULLET;
 constexpr int kEnemy = CATEGORY_ENEMY_BULLET;
+/// Kinds without a body carry no bits.
+constexpr int kNoBody = 0;
 
 /// Indexed by _bullettype.
 constexpr BulletKind kBulletKinds[] = {
-    {Look::PlasmaLoop, 3.5f, 3.5f, 10, Shape::CircleFull, kShip, 36, true, 0, false},         // PLASMA
-    {Look::ProtonLoop, 2.5f, 2.5f, 10, Shape::CircleHalf, kShip, 36, true, 0, false},         // PROTON
-    {Look::Still, 3.0f, 3.0f, 3, Shape::CircleFull, kShip, 36, true, 0, false},               // RED
-    {Look::Still, 4.0f, 4.0f, 30, Shape::CircleHalf, kShip, 36, true, 0, false},              // BOMB_SMALL
-    {Look::Still, 5.0f, 5.0f, 40, Shape::CircleHalf, kShip, 36, true, 0, false},              // BOMB_LARGE
-    {Look::Still, 0.9f, 0.9f, 30, Shape::CircleHalf, kShip, 36, true, 0, false},              // YELLOW
-    {Look::Still, 0.9f, 0.9f, 30, Shape::CircleHalf, kShip, 36, true, 0, false},              // GREEN
-    {Look::EmpWave, 1.0f, 1.0f, 0, Shape::CircleHalf, CATEGORY_EMP_WAVE, 8, false, 0, false}, // EMP_WAVE
-    {Look::DefaultBeam, 1, 1, 100, Shape::None, 0, 0, true, 11.0f, false},                    // HOVER_LASER
-    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, 4, true, 12.0f, true},                  // LASER_GREEN
-    {Look::DefaultBeam, 1, 1, 1000, Shape::Box, kShip, 4, true, 14.0f, true},    // LASER_GREEN_HEAVY
-    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, 4, true, 12.0f, true},     // LASER_BLUE
-    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, 4, true, 12.0f, true},     // LASER_RED
-    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, 4, true, 12.0f, true},     // LASER_YELLOW
-    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, 4, true, 12.0f, true},     // LASER_ORANGE
-    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, 4, true, 12.0f, true},     // LASER_INDIGO
-    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, 4, true, 12.0f, true},     // LASER_VIOLET
-    {Look::DefaultBeam, 1, 1, 1000, Shape::Box, kShip, 4, true, 4.2f, true},     // LASER_WHITE
-    {Look::Lightning, 1, 1, 150, Shape::None, 0, 0, true, 0, false},             // LIGHTNING
-    {Look::Still, 3.0f, 3.0f, 1, Shape::CircleHalf, kEnemy, 49, true, 0, false}, // ENEMY
-    {Look::EnemyBeam, 1, 1, 1, Shape::Box, kEnemy, 17, true, 13.2f, true},       // ENEMY_LASER
+    {Look::PlasmaLoop, 3.5f, 3.5f, 10, Shape::CircleFull, kShip, CONTACT_MASK_PLAYER_BULLET, true, 0,
+     false}, // PLASMA
+    {Look::ProtonLoop, 2.5f, 2.5f, 10, Shape::CircleHalf, kShip, CONTACT_MASK_PLAYER_BULLET, true, 0,
+     false}, // PROTON
+    {Look::Still, 3.0f, 3.0f, 3, Shape::CircleFull, kShip, CONTACT_MASK_PLAYER_BULLET, true, 0, false}, // RED
+    {Look::Still, 4.0f, 4.0f, 30, Shape::CircleHalf, kShip, CONTACT_MASK_PLAYER_BULLET, true, 0,
+     false}, // BOMB_SMALL
+    {Look::Still, 5.0f, 5.0f, 40, Shape::CircleHalf, kShip, CONTACT_MASK_PLAYER_BULLET, true, 0,
+     false}, // BOMB_LARGE
+    {Look::Still, 0.9f, 0.9f, 30, Shape::CircleHalf, kShip, CONTACT_MASK_PLAYER_BULLET, true, 0,
+     false}, // YELLOW
+    {Look::Still, 0.9f, 0.9f, 30, Shape::CircleHalf, kShip, CONTACT_MASK_PLAYER_BULLET, true, 0,
+     false}, // GREEN
+    {Look::EmpWave, 1.0f, 1.0f, 0, Shape::CircleHalf, CATEGORY_EMP_WAVE, CONTACT_MASK_EMP_WAVE, false, 0,
+     false},                                                                           // EMP_WAVE
+    {Look::DefaultBeam, 1, 1, 100, Shape::None, kNoBody, kNoBody, true, 11.0f, false}, // HOVER_LASER
+    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, CONTACT_MASK_PLAYER_LASER, true, 12.0f,
+     true}, // LASER_GREEN
+    {Look::DefaultBeam, 1, 1, 1000, Shape::Box, kShip, CONTACT_MASK_PLAYER_LASER, true, 14.0f,
+     true}, // LASER_GREEN_HEAVY
+    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, CONTACT_MASK_PLAYER_LASER, true, 12.0f,
+     true}, // LASER_BLUE
+    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, CONTACT_MASK_PLAYER_LASER, true, 12.0f,
+     true}, // LASER_RED
+    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, CONTACT_MASK_PLAYER_LASER, true, 12.0f,
+     true}, // LASER_YELLOW
+    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, CONTACT_MASK_PLAYER_LASER, true, 12.0f,
+     true}, // LASER_ORANGE
+    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, CONTACT_MASK_PLAYER_LASER, true, 12.0f,
+     true}, // LASER_INDIGO
+    {Look::DefaultBeam, 1, 1, 100, Shape::Box, kShip, CONTACT_MASK_PLAYER_LASER, true, 12.0f,
+     true}, // LASER_VIOLET
+    {Look::DefaultBeam, 1, 1, 1000, Shape::Box, kShip, CONTACT_MASK_PLAYER_LASER, true, 4.2f,
+     true},                                                                      // LASER_WHITE
+    {Look::Lightning, 1, 1, 150, Shape::None, kNoBody, kNoBody, true, 0, false}, // LIGHTNING
+    {Look::Still, 3.0f, 3.0f, 1, Shape::CircleHalf, kEnemy, CONTACT_MASK_ENEMY_BULLET, true, 0,
+     false}, // ENEMY
+    {Look::EnemyBeam, 1, 1, 1, Shape::Box, kEnemy, CONTACT_MASK_ENEMY_LASER, true, 13.2f,
+     true}, // ENEMY_LASER
 };
 constexpr int kBulletKindCount = sizeof(kBulletKinds) / sizeof(kBulletKinds[0]);
 static_assert(kBulletKindCount == BULLET_ENEMY_LASER + 1);

@@ -4,6 +4,7 @@
 #include "combat/Bullet.h"
 #include "combat/BulletManager.h"
 #include "combat/Player.h"
+#include "common/GameEvents.h"
 #include "common/ResourceInventory.h"
 #include "common/SoundManager.h"
 #include "common/TuningManager.h"
@@ -61,29 +62,51 @@ struct EnemyKind {
     int shake;
 };
 
+/// Collision masks of the enemy bodies: which categories each pushes against.
+constexpr int kBumpsAll = CATEGORY_PLAYER | CATEGORY_ENEMY | CATEGORY_ORB;
+constexpr int kBumpsShipAndOrb = CATEGORY_PLAYER | CATEGORY_ORB;
+constexpr int kBumpsShipAndEnemies = CATEGORY_PLAYER | CATEGORY_ENEMY;
+/// Kinds without a body of their own (the boss cores) carry no bits.
+constexpr int kNoBits = 0;
+
 /// Indexed by _enemyid.
 constexpr EnemyKind kEnemyKinds[] = {
-    {60, 2.5f, 10, true, 100, 4, 3, 37, true, true, Start::None, DeathSound::Rock, 10},          // ROCK
-    {1, 2.5f, 10, true, 10, 4, 3, 37, true, true, Start::None, DeathSound::Popcorn, 5},          // POPCORN
-    {1, 2.5f, 10, true, 10, 4, 3, 37, true, true, Start::None, DeathSound::Popcorn, 5},          // KAMI
-    {100, 2.0f, 10, true, 100, 4, 3, 37, true, false, Start::Fire, DeathSound::Popcorn, 10},     // TRI
-    {250, 2.0f, 10, true, 100, 4, 3, 37, true, false, Start::FireRapid, DeathSound::Normal, 15}, // DISK
-    {900, 2.0f, 10, true, 100, 4, 3, 37, true, false, Start::FireRapidLine, DeathSound::Normal, 25}, // YELLOW
-    {5000, 3.0f, 13, false, 0, 0, 0, 0, false, false, Start::Boss1, DeathSound::Normal, 25},         // BOSS1
-    {600, 3.0f, 13, true, 100, 4, 3, 37, false, true, Start::Part, DeathSound::Normal, 25},   // BOSS1_LEFT
-    {600, 3.0f, 13, true, 100, 4, 3, 37, false, true, Start::Part, DeathSound::Normal, 25},   // BOSS1_RIGHT
-    {10000, 2.5f, 13, false, 0, 0, 0, 0, false, false, Start::Boss2, DeathSound::Normal, 25}, // BOSS2
-    {2500, 2.5f, 13, true, 100, 4, 3, 37, false, true, Start::Part, DeathSound::Normal, 25},  // BOSS2_LASER
-    {3500, 2.5f, 13, true, 100, 4, 3, 37, false, true, Start::Boss2Gun, DeathSound::Normal,
-     25}, // BOSS2_GUN_LEFT
-    {3500, 2.5f, 13, true, 100, 4, 3, 37, false, true, Start::Boss2Gun, DeathSound::Normal,
-     25},                                                                                   // BOSS2_GUN_RIGHT
-    {80, 2.0f, 10, true, 100, 4, 3, 33, false, true, Start::Hover, DeathSound::Normal, 10}, // HOVER
-    {80, 2.0f, 10, true, 100, 4, 3, 33, false, false, Start::Vertical, DeathSound::Normal, 15}, // VERTICAL
-    {120, 2.0f, 10, true, 100, 4, 3, 33, false, false, Start::Back, DeathSound::Normal, 15},    // BACK
-    {500000, 1.8f, 10, true, 1000, 32, 11, 5, false, false, Start::Orb, DeathSound::Rock, 20},  // ORB
-    {200000000, 2.0f, 10, true, 100, 4, 3, 33, false, false, Start::Probe, DeathSound::None,
-     10}, // SPHEREPROBE
+    {60, 2.5f, 10, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsAll, true, true, Start::None,
+     DeathSound::Rock, 10}, // ROCK
+    {1, 2.5f, 10, true, 10, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsAll, true, true, Start::None,
+     DeathSound::Popcorn, 5}, // POPCORN
+    {1, 2.5f, 10, true, 10, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsAll, true, true, Start::None,
+     DeathSound::Popcorn, 5}, // KAMI
+    {100, 2.0f, 10, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsAll, true, false, Start::Fire,
+     DeathSound::Popcorn, 10}, // TRI
+    {250, 2.0f, 10, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsAll, true, false, Start::FireRapid,
+     DeathSound::Normal, 15}, // DISK
+    {900, 2.0f, 10, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsAll, true, false,
+     Start::FireRapidLine, DeathSound::Normal, 25}, // YELLOW
+    {5000, 3.0f, 13, false, 0, kNoBits, kNoBits, kNoBits, false, false, Start::Boss1, DeathSound::Normal,
+     25}, // BOSS1
+    {600, 3.0f, 13, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsAll, false, true, Start::Part,
+     DeathSound::Normal, 25}, // BOSS1_LEFT
+    {600, 3.0f, 13, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsAll, false, true, Start::Part,
+     DeathSound::Normal, 25}, // BOSS1_RIGHT
+    {10000, 2.5f, 13, false, 0, kNoBits, kNoBits, kNoBits, false, false, Start::Boss2, DeathSound::Normal,
+     25}, // BOSS2
+    {2500, 2.5f, 13, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsAll, false, true, Start::Part,
+     DeathSound::Normal, 25}, // BOSS2_LASER
+    {3500, 2.5f, 13, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsAll, false, true, Start::Boss2Gun,
+     DeathSound::Normal, 25}, // BOSS2_GUN_LEFT
+    {3500, 2.5f, 13, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsAll, false, true, Start::Boss2Gun,
+     DeathSound::Normal, 25}, // BOSS2_GUN_RIGHT
+    {80, 2.0f, 10, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsShipAndOrb, false, true, Start::Hover,
+     DeathSound::Normal, 10}, // HOVER
+    {80, 2.0f, 10, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsShipAndOrb, false, false,
+     Start::Vertical, DeathSound::Normal, 15}, // VERTICAL
+    {120, 2.0f, 10, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsShipAndOrb, false, false,
+     Start::Back, DeathSound::Normal, 15}, // BACK
+    {500000, 1.8f, 10, true, 1000, CATEGORY_ORB, CONTACT_MASK_ORB, kBumpsShipAndEnemies, false, false,
+     Start::Orb, DeathSound::Rock, 20}, // ORB
+    {200000000, 2.0f, 10, true, 100, CATEGORY_ENEMY, CONTACT_MASK_ENEMY, kBumpsShipAndOrb, false, false,
+     Start::Probe, DeathSound::None, 10}, // SPHEREPROBE
 };
 constexpr int kEnemyKindCount = sizeof(kEnemyKinds) / sizeof(kEnemyKinds[0]);
 static_assert(kEnemyKindCount == ENEMY_SPHEREPROBE + 1);
@@ -321,7 +344,7 @@ void Enemy::announceDeath(_bullettype type) {
     case DeathSound::None:
         break;
     }
-    Director::getInstance().getEventDispatcher().dispatchCustomEvent("EnemyDeadEvent", kind.shake);
+    Director::getInstance().getEventDispatcher().dispatchCustomEvent(game_events::kEnemyDead, kind.shake);
 }
 
 void Enemy::wakeProbe() {

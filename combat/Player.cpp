@@ -1,12 +1,12 @@
 #include "combat/Player.h"
 
-#include "battle/GameScene.h"
 #include "combat/BattleContext.h"
 #include "combat/Buddy.h"
 #include "combat/Bullet.h"
 #include "combat/BulletManager.h"
 #include "combat/Enemy.h"
 #include "common/DevManager.h"
+#include "common/GameEvents.h"
 #include "common/LogColor.h"
 #include "common/ResourceInventory.h"
 #include "common/SoundManager.h"
@@ -32,7 +32,6 @@ namespace {
 
 Player* gInstance = nullptr;
 
-constexpr int kGameLayerTag = 1;
 constexpr float kItemLifetime = 20.0f;
 constexpr float kWarpBlink = 0.28f;
 constexpr float kTurnIdle = 0.2f;
@@ -191,7 +190,7 @@ void Player::onPlayerAddedToGameScene() {
     runAction(Sequence::create(
         {EaseInOut(MoveTo::create(1.0f, Vec2(visible.width * 0.5f, visible.height * 0.4f)), 3.0f),
          CallFunc::create([this] { ready = true; })}));
-    Director::getInstance().getEventDispatcher().dispatchCustomEvent("Player1LifeChangeEvent", lives);
+    Director::getInstance().getEventDispatcher().dispatchCustomEvent(game_events::kLifeChange, lives);
 }
 
 // --- control ------------------------------------------------------------------------------------
@@ -248,7 +247,7 @@ void Player::loseLife() {
     godTimeLeft = TuningManager::getInstance().getGodTime();
     lives -= 1;
     EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    events.dispatchCustomEvent("Player1LifeChangeEvent", lives);
+    events.dispatchCustomEvent(game_events::kLifeChange, lives);
     if (lives > 0) {
         SoundManager::getInstance().playEnemyHit();
         runAction(Sequence::create({Blink::create(godTimeLeft, 10), FadeIn::create(0.01f)}));
@@ -256,7 +255,7 @@ void Player::loseLife() {
     }
     SoundManager::getInstance().playEnemyDeadNormal();
     deathExplosions();
-    events.dispatchCustomEvent("GameOverEvent");
+    events.dispatchCustomEvent(game_events::kGameOver);
 }
 
 void Player::deathExplosions() {
@@ -276,15 +275,8 @@ void Player::deathExplosions() {
 }
 
 Node* Player::getGameLayer() const {
-    Scene* scene = getScene();
-    return scene != nullptr ? scene->getChildByTag(kGameLayerTag) : nullptr;
+    return BattleContext::layerOf(getScene());
 }
-
-#ifdef QF_HAS_GAME_SCENE
-GameScene* Player::getGameScene() const {
-    return dynamic_cast<GameScene*>(getGameLayer());
-}
-#endif
 
 // --- end of run ---------------------------------------------------------------------------------
 

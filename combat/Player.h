@@ -11,7 +11,6 @@
 #include <string>
 
 class Buddy;
-class GameScene;
 
 /// The player's ship, a process-wide singleton for the length of a run (null between runs).
 /// The battle layer calls update(dt) itself each running frame; the ship does not schedule it.
@@ -44,9 +43,7 @@ class Player : public engine::Sprite {
     void warpTo(const engine::Vec2& position);
     /// A contact began with another node (null allowed): enemies and enemy bullets cost a life.
     void onContact(engine::Node* other);
-    /// The battle layer (the child tagged 1 of the ship's scene), or null.
-    GameScene* getGameScene() const;
-    /// The battle layer as a node (null when the ship is in no battle scene).
+    /// The battle layer of the ship's scene (null when the ship is in no battle scene).
     engine::Node* getGameLayer() const;
     /// Game over: ghost off, drone fades, everything stops, the ship hides.
     void onGameOver();

@@ -5,6 +5,7 @@
 #include "combat/Player.h"
 #include "common/ActionsManager.h"
 #include "common/DevManager.h"
+#include "common/GameEvents.h"
 #include "common/LogColor.h"
 #include "common/SoundManager.h"
 #include "engine/core/ActionComposite.h"
@@ -139,7 +140,7 @@ bool MenuScene::init() {
     sound.setMusicOff(!store().getBool(keys::DataBgmOn));
     sound.playMenuMusic();
 
-    auto ad = EventListenerCustom::create(PlatformBridge::kAdWatchEvent,
+    auto ad = EventListenerCustom::create(game_events::kAdWatched,
                                           [this](EventCustom& event) { onVideoAdWatch(event); });
     Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(ad, kListenerPriority);
     adListener = ad;

@@ -1,5 +1,6 @@
 #include "platform/PlatformBridge.h"
 
+#include "common/GameEvents.h"
 #include "platform/DesktopPlatformBridge.h"
 
 #include <deque>
@@ -43,7 +44,7 @@ void PlatformBridge::showUnityAd() {
 void PlatformBridge::postAdWatched() {
     MessageQueue& q = queue();
     std::lock_guard<std::mutex> lock(q.mutex);
-    q.names.emplace_back(kAdWatchEvent);
+    q.names.emplace_back(game_events::kAdWatched);
 }
 
 void PlatformBridge::drainMainThreadMessages(

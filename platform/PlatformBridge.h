@@ -15,7 +15,6 @@ class PlatformBridge {
     /// Leaderboard of infinity-mode scores.
     static constexpr char kInfinityBoard[] = "quillfire.infinity";
     /// Event the game receives when a rewarded video was watched to the end.
-    static constexpr char kAdWatchEvent[] = "adwatchevent";
     /// Analytics screen name of a battle in infinity mode.
     static constexpr char kScreenInfinity[] = "Game Scene - Infinity Mode";
     /// Analytics screen name of a battle in conquest mode.

@@ -3,6 +3,7 @@
 #include "combat/Enemy.h"
 #include "combat/Item.h"
 #include "combat/Player.h"
+#include "common/GameEvents.h"
 #include "common/LogColor.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionInstant.h"
@@ -281,6 +282,6 @@ void StageManager::checkWaveEnd() {
     } else if (currentPlanet == PLANET_INFINITY) {
         startUnlimitedRandomAgain(gameScene());
     } else {
-        Director::getInstance().getEventDispatcher().dispatchCustomEvent("StageClearEvent");
+        Director::getInstance().getEventDispatcher().dispatchCustomEvent(game_events::kStageClear);
     }
 }

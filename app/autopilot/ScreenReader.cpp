@@ -7,8 +7,7 @@
 using namespace engine;
 
 GameScene* ScreenReader::battle() {
-    Scene* scene = Director::getInstance().getRunningScene();
-    return scene ? dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::TAG_GAME_LAYER)) : nullptr;
+    return GameScene::of(Director::getInstance().getRunningScene());
 }
 
 MenuScene* ScreenReader::menu() {

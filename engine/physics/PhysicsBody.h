@@ -48,6 +48,14 @@ class PhysicsBody : public Ref {
     uint32_t getCollisionBitmask() const { return collision_; }
     void setContactTestBitmask(uint32_t bits);
     uint32_t getContactTestBitmask() const { return contactTest_; }
+    /// True when this pair's contact-begin is reported: each category is in the other's test mask.
+    bool reportsContactWith(const PhysicsBody& other) const {
+        return (category_ & other.contactTest_) && (other.category_ & contactTest_);
+    }
+    /// True when this pair pushes each other apart: each category is in the other's collision mask.
+    bool pushesAgainst(const PhysicsBody& other) const {
+        return (category_ & other.collision_) && (other.category_ & collision_);
+    }
     /// Adds a persistent force (scene units).
     void applyForce(const Vec2& force);
     void resetForces();

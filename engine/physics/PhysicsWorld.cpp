@@ -39,18 +39,6 @@ float relativeScale(float now, float atAttach) {
     return atAttach != 0.0f ? std::fabs(now / atAttach) : 1.0f;
 }
 
-/// The pair pushes each other apart.
-bool pushes(const PhysicsBody& a, const PhysicsBody& b) {
-    return (a.getCategoryBitmask() & b.getCollisionBitmask()) &&
-           (b.getCategoryBitmask() & a.getCollisionBitmask());
-}
-
-/// The pair's contact-begin is reported to the listeners.
-bool reports(const PhysicsBody& a, const PhysicsBody& b) {
-    return (a.getCategoryBitmask() & b.getContactTestBitmask()) &&
-           (b.getCategoryBitmask() & a.getContactTestBitmask());
-}
-
 bool sameTransform(const AffineTransform& p, const AffineTransform& q) {
     return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
 }
@@ -113,13 +101,13 @@ struct PhysicsWorld::Impl : public b2ContactFilter, public b2ContactListener {
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         const PhysicsBody& a = *bodyOf(fa);
         const PhysicsBody& b = *bodyOf(fb);
-        return pushes(a, b) || reports(a, b);
+        return a.pushesAgainst(b) || a.reportsContactWith(b);
     }
 
     void BeginContact(b2Contact* contact) override {
         PhysicsBody* a = bodyOf(contact->GetFixtureA());
         PhysicsBody* b = bodyOf(contact->GetFixtureB());
-        if (!reports(*a, *b)) return;
+        if (!a->reportsContactWith(*b)) return;
         begun.push_back({contact, a, b, a->getNode(), b->getNode(), a->generation_, b->generation_});
     }
 
@@ -129,7 +117,7 @@ struct PhysicsWorld::Impl : public b2ContactFilter, public b2ContactListener {
 
     // Box2D re-enables every contact before this call, so a report-only pair is disabled each step.
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
-        bool push = pushes(*bodyOf(contact->GetFixtureA()), *bodyOf(contact->GetFixtureB()));
+        bool push = bodyOf(contact->GetFixtureA())->pushesAgainst(*bodyOf(contact->GetFixtureB()));
         if (!push || (!rejected.empty() && rejected.count(contact))) contact->SetEnabled(false);
     }
 

@@ -1,6 +1,7 @@
 // Start-up and lifecycle of the game's application object.
 
 #include "app/GameApplication.h"
+#include "common/GameEvents.h"
 #include "menu/MenuFixture.h"
 
 #include "engine/core/EventDispatcher.h"
@@ -58,7 +59,7 @@ TEST_F(GameApplicationTest, BackgroundStopsFramesAndMusicForegroundResumes) {
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     int heard = 0;
     engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
-        "GameEnterBackgroundEvent", [&heard](engine::EventCustom&) { ++heard; });
+        game_events::kEnterBackground, [&heard](engine::EventCustom&) { ++heard; });
     audio->clear();
     app.applicationDidEnterBackground();
     EXPECT_EQ(heard, 1);

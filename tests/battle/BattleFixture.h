@@ -61,7 +61,7 @@ class BattleFixture : public GameWorldFixture {
         GameScene::previousTapPoint = engine::Vec2();
         scene = GameScene::createScene();
         ASSERT_TRUE(scene);
-        layer = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::TAG_GAME_LAYER));
+        layer = GameScene::of(scene);
         ASSERT_TRUE(layer);
         engine::Director::getInstance().runWithScene(scene);
     }

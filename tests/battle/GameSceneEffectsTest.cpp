@@ -5,6 +5,7 @@
 
 #include "combat/Bullet.h"
 #include "combat/Enemy.h"
+#include "common/GameEvents.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/PhysicsContact.h"
 
@@ -52,7 +53,7 @@ TEST_F(EffectsTest, ShotsHurtEnemiesThroughRealContactsWhileRunning) {
 TEST_F(EffectsTest, AfterTheRunEndsContactsReachNobody) {
     startBattle(PLANET_2);
     frames(2);
-    dispatch("GameOverEvent");
+    dispatch(game_events::kGameOver);
     Enemy* enemy = enemyUnderFire(Vec2(550, 900));
     float hp = enemy->hp;
     frames(3);
@@ -130,8 +131,8 @@ TEST_F(EffectsTest, TwoDeathsInAFrameShakeOnceWithTheFirstStrength) {
     setStored(keys::DataScreenShake, true);
     startBattle(PLANET_2);
     layer->setPosition(100, 50);
-    dispatch("EnemyDeadEvent", 5);
-    dispatch("EnemyDeadEvent", 25);
+    dispatch(game_events::kEnemyDead, 5);
+    dispatch(game_events::kEnemyDead, 25);
     EXPECT_TRUE(layer->shaking);
     EXPECT_EQ(layer->shakeStepsLeft, 4);
     int steps = 0;
@@ -151,7 +152,7 @@ TEST_F(EffectsTest, TwoDeathsInAFrameShakeOnceWithTheFirstStrength) {
 TEST_F(EffectsTest, ShakeSwitchedOffNeverMovesTheLayer) {
     setStored(keys::DataScreenShake, false);
     startBattle(PLANET_2);
-    dispatch("EnemyDeadEvent", 25);
+    dispatch(game_events::kEnemyDead, 25);
     EXPECT_FALSE(layer->shaking);
     EXPECT_EQ(layer->getPosition(), Vec2());
     frames(5);

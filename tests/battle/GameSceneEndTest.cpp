@@ -3,6 +3,7 @@
 
 #include "BattleFixture.h"
 
+#include "common/GameEvents.h"
 #include "menu/MenuScene.h"
 #include "progress/BadgeManager.h"
 
@@ -29,11 +30,11 @@ class EndTest : public BattleFixture {
     }
     void gameOver(_planetid planet) {
         run(planet);
-        dispatch("GameOverEvent");
+        dispatch(game_events::kGameOver);
     }
     void stageClear(_planetid planet) {
         run(planet);
-        dispatch("StageClearEvent");
+        dispatch(game_events::kStageClear);
     }
     void waitForPanel() { runFor(3.0f); }
     bool sent(const Call& call) {

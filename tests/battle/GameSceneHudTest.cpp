@@ -5,6 +5,7 @@
 
 #include "combat/Item.h"
 #include "common/ActionsManager.h"
+#include "common/GameEvents.h"
 
 using namespace engine;
 
@@ -30,16 +31,16 @@ class HudTest : public BattleFixture {
 } // namespace
 
 TEST_F(HudTest, LifeIconsShowUpToFiveAndOnlyALossFlashes) {
-    dispatch("Player1LifeChangeEvent", 3);
+    dispatch(game_events::kLifeChange, 3);
     EXPECT_EQ(lifeOpacities(), (std::vector<int>{255, 255, 255, 0, 0}));
     frames(10);
     EXPECT_EQ(flash()->getNumberOfRunningActions(), 0u);
 
-    dispatch("Player1LifeChangeEvent", 7);
+    dispatch(game_events::kLifeChange, 7);
     EXPECT_EQ(lifeOpacities(), (std::vector<int>{255, 255, 255, 255, 255}));
     EXPECT_EQ(flash()->getNumberOfRunningActions(), 0u);
 
-    dispatch("Player1LifeChangeEvent", 2);
+    dispatch(game_events::kLifeChange, 2);
     EXPECT_EQ(lifeOpacities(), (std::vector<int>{255, 255, 0, 0, 0}));
     EXPECT_EQ(flash()->getNumberOfRunningActions(), 1u);
     frames(2);

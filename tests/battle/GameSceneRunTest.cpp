@@ -2,6 +2,7 @@
 
 #include "BattleFixture.h"
 
+#include "common/GameEvents.h"
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
@@ -51,7 +52,7 @@ TEST_F(BattleFixture, RunningFramesAccumulateTimeAndStopWhenTheRunEnds) {
     EXPECT_NEAR(layer->elapsedTime, 1.0f, 1e-3f);
     float cooldown = Player::getInstance()->specialCooldownLeft;
     int wave = StageManager::getInstance()->waveIndex;
-    dispatch("GameOverEvent");
+    dispatch(game_events::kGameOver);
     EXPECT_EQ(layer->state, GAME_STATE_GAME_OVERING);
     float atDeath = layer->elapsedTime;
     frames(120);
@@ -64,7 +65,7 @@ TEST_F(BattleFixture, RunningFramesAccumulateTimeAndStopWhenTheRunEnds) {
 TEST_F(BattleFixture, GameOverPanelArrivesAfterItsSlideIn) {
     startBattle(PLANET_2);
     frames(10);
-    dispatch("GameOverEvent");
+    dispatch(game_events::kGameOver);
     runFor(2.8f);
     EXPECT_EQ(layer->state, GAME_STATE_GAME_OVERING);
     EXPECT_EQ(layer->getChildByTag(GameScene::TAG_SHARE_TW), nullptr);
@@ -76,7 +77,7 @@ TEST_F(BattleFixture, GameOverPanelArrivesAfterItsSlideIn) {
 TEST_F(BattleFixture, StageClearPanelArrivesAfterItsSlideIn) {
     startBattle(PLANET_2);
     frames(10);
-    dispatch("StageClearEvent");
+    dispatch(game_events::kStageClear);
     EXPECT_EQ(layer->state, GAME_STATE_STAGE_CLEARING);
     runFor(2.8f);
     EXPECT_EQ(layer->state, GAME_STATE_STAGE_CLEARING);
@@ -89,7 +90,7 @@ TEST_F(BattleFixture, MovesAndEndsOutsideTheRunChangeNothing) {
     startBattle(PLANET_2);
     waitUntilReady();
     host->touchBegan(1, Vec2(500, 500));
-    dispatch("GameOverEvent");
+    dispatch(game_events::kGameOver);
     int fingers = layer->fingersDown;
     Vec2 position = Player::getInstance()->getPosition();
     host->touchMoved(1, Vec2(700, 300));
@@ -123,7 +124,7 @@ TEST_P(BackgroundTest, ReleasesFireUnlessAutoFireKeepsOneFinger) {
     EXPECT_EQ(Player::getInstance()->touching, autoFire);
     host->touches(EventDispatcher::TOUCH_BEGAN, {{1, Vec2(400, 400)}, {2, Vec2(800, 400)}});
     EXPECT_TRUE(Player::getInstance()->touching);
-    dispatch("GameEnterBackgroundEvent");
+    dispatch(game_events::kEnterBackground);
     EXPECT_EQ(layer->fingersDown, autoFire ? 1 : 0);
     EXPECT_EQ(Player::getInstance()->touching, autoFire);
 }
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(AutoFire, BackgroundTest, ::testing::Bool());
 TEST_F(BattleFixture, LeavingRemovesEveryListenerSoOldEventsReachNoLayer) {
     startBattle(PLANET_2);
     frames(5);
-    dispatch("GameOverEvent");
+    dispatch(game_events::kGameOver);
     runFor(3.0f);
     ASSERT_EQ(layer->state, GAME_STATE_GAME_OVER);
     host->tap(Vec2(100, 100));
@@ -141,7 +142,7 @@ TEST_F(BattleFixture, LeavingRemovesEveryListenerSoOldEventsReachNoLayer) {
     EXPECT_EQ(layer->getParent(), nullptr);
     EXPECT_EQ(Player::getInstance(), nullptr);
     // A late event no longer reaches the old layer.
-    dispatch("Player1LifeChangeEvent", 1);
+    dispatch(game_events::kLifeChange, 1);
     EXPECT_NE(layer->shownLifeCount, 1);
 }
 
@@ -157,6 +158,6 @@ TEST_F(BattleFixture, ABattleDroppedWithoutRunningTakesItsListenersWithIt) {
     }
     EXPECT_EQ(dispatcher.getListenerCount(), 0u);
     // Nobody hears these any more.
-    dispatch("Player1LifeChangeEvent", 2);
-    dispatch("EnemyDeadEvent", 10);
+    dispatch(game_events::kLifeChange, 2);
+    dispatch(game_events::kEnemyDead, 10);
 }

@@ -2,6 +2,7 @@
 
 #include "BattleFixture.h"
 
+#include "common/GameEvents.h"
 #include "progress/BadgeManager.h"
 
 #include <filesystem>
@@ -17,7 +18,7 @@ class ShareTest : public BattleFixture {
         BattleFixture::SetUp();
         startBattle(PLANET_3);
         frames(5);
-        dispatch("GameOverEvent");
+        dispatch(game_events::kGameOver);
         runFor(4.5f);
         ASSERT_EQ(layer->state, GAME_STATE_GAME_OVER);
         bridge->clear();

@@ -1,6 +1,7 @@
 // Enemy: damage and death by kind, boss immunity and arming, the probe's burst, forces, leaving.
 #include "CombatFixture.h"
 
+#include "common/GameEvents.h"
 #include "engine/physics/PhysicsBody.h"
 
 using namespace engine;
@@ -20,7 +21,7 @@ class EnemyKillTest : public EnemyTest, public ::testing::WithParamInterface<Kil
 
 TEST_P(EnemyKillTest, DiesOnTheLastShotWithItsSoundAndShake) {
     const KillCase& c = GetParam();
-    auto& deaths = listen("EnemyDeadEvent");
+    auto& deaths = listen(game_events::kEnemyDead);
     ship();
     Enemy* enemy = spawn(c.kind, {550, 900});
     for (int i = 1; i < c.plasmaShots; ++i) enemy->hitByBullet(10, BULLET_PLASMA);
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EnemyKillTest,
                                            KillCase{ENEMY_YELLOW, 90, "explode.wav", 25}));
 
 TEST_F(EnemyTest, ProbeDiesSilently) {
-    auto& deaths = listen("EnemyDeadEvent");
+    auto& deaths = listen(game_events::kEnemyDead);
     Enemy* probe = spawn(ENEMY_SPHEREPROBE, {550, 900});
     probe->hitByBullet(3e8f, BULLET_PLASMA);
     ASSERT_EQ(deaths.size(), 1u);
@@ -71,7 +72,7 @@ TEST_F(EnemyTest, NoShipNoDeathExplosion) {
 }
 
 TEST_F(EnemyTest, ADeadEnemyHitAgainDiesAgain) {
-    auto& deaths = listen("EnemyDeadEvent");
+    auto& deaths = listen(game_events::kEnemyDead);
     Enemy* popcorn = spawn(ENEMY_POPCORN, {550, 900});
     popcorn->hitByBullet(10, BULLET_PLASMA);
     popcorn->hitByBullet(10, BULLET_PLASMA);
@@ -202,7 +203,7 @@ TEST_F(EnemyTest, KamikazeForcesAccumulateTowardTheShip) {
 }
 
 TEST_F(EnemyTest, LeavingByTheBottomRemovesWithoutDeath) {
-    auto& deaths = listen("EnemyDeadEvent");
+    auto& deaths = listen(game_events::kEnemyDead);
     Enemy* popcorn = spawn(ENEMY_POPCORN, {550, -100});
     Ptr<Enemy> hold(popcorn);
     host->runFrames(1);
@@ -211,20 +212,17 @@ TEST_F(EnemyTest, LeavingByTheBottomRemovesWithoutDeath) {
     EXPECT_TRUE(deaths.empty());
 }
 
+// Which pairs of bodies meet is in ContactPairsTest.cpp; here the body's shape and motion.
 TEST_F(EnemyTest, KindTableShapesTheBody) {
     struct Row {
         _enemyid kind;
-        uint32_t category, contact, collision;
         bool dynamic;
     };
-    for (Row row : {Row{ENEMY_ROCK, 4, 3, 37, true}, Row{ENEMY_HOVER, 4, 3, 33, false},
-                    Row{ENEMY_ORB, 32, 11, 5, false}, Row{ENEMY_BOSS1_LEFT, 4, 3, 37, false}}) {
+    for (Row row : {Row{ENEMY_ROCK, true}, Row{ENEMY_HOVER, false}, Row{ENEMY_ORB, false},
+                    Row{ENEMY_BOSS1_LEFT, false}}) {
         Enemy* enemy = spawn(row.kind, {550, 900});
         PhysicsBody* body = enemy->getPhysicsBody();
         ASSERT_NE(body, nullptr);
-        EXPECT_EQ(body->getCategoryBitmask(), row.category);
-        EXPECT_EQ(body->getContactTestBitmask(), row.contact);
-        EXPECT_EQ(body->getCollisionBitmask(), row.collision);
         EXPECT_EQ(body->isDynamic(), row.dynamic);
         EXPECT_FLOAT_EQ(body->getCircleRadius(), enemy->getBoundingBox().size.width * 0.5f);
     }

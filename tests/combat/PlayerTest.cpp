@@ -1,6 +1,7 @@
 // The ship: table, bonuses, lives and god time, death, banking, warp, ghost, end of run.
 #include "CombatFixture.h"
 
+#include "common/GameEvents.h"
 #include "engine/physics/PhysicsBody.h"
 
 using namespace engine;
@@ -76,7 +77,7 @@ TEST_F(PlayerTest, TableAccessors) {
 }
 
 TEST_F(PlayerTest, TwoHitsWithinTheGodTimeCostOneLife) {
-    auto& lifeEvents = listen("Player1LifeChangeEvent");
+    auto& lifeEvents = listen(game_events::kLifeChange);
     Player* player = ship();
     host->runFrames(1); // god time starts at 0 and goes negative
     Enemy* popcorn = spawn(ENEMY_POPCORN, {100, 1500});
@@ -98,7 +99,7 @@ TEST_F(PlayerTest, TwoHitsWithinTheGodTimeCostOneLife) {
 }
 
 TEST_F(PlayerTest, ThirdHitEndsTheRunWithTwentyExplosions) {
-    auto& gameOver = listen("GameOverEvent");
+    auto& gameOver = listen(game_events::kGameOver);
     Player* player = ship();
     Enemy* popcorn = spawn(ENEMY_POPCORN, {100, 1500});
     for (int i = 0; i < 3; ++i) {
@@ -179,7 +180,7 @@ TEST_F(PlayerTest, WarpHidesTheShipFor028Seconds) {
 }
 
 TEST_F(PlayerTest, EntryFlightEndsReady) {
-    auto& lifeEvents = listen("Player1LifeChangeEvent");
+    auto& lifeEvents = listen(game_events::kLifeChange);
     Player* player = ship();
     player->ready = false;
     player->onPlayerAddedToGameScene();

@@ -3,6 +3,7 @@
 // DISABLED_ long ones (two hours of game time, a hundred runs), with and without the sanitisers.
 
 #include "battle/BattleFixture.h"
+#include "common/GameEvents.h"
 #include "menu/MenuFixture.h"
 
 #include "combat/Bullet.h"
@@ -141,7 +142,7 @@ class MenuBattleEndurance : public MenuFixture {
         toShipPage(1);
         tapTag(MenuScene::TAG_SHIP_IMAGE);
         runFor(2.0f);
-        return dynamic_cast<GameScene*>(running()->getChildByTag(GameScene::TAG_GAME_LAYER));
+        return GameScene::of(running());
     }
     /// `loops` runs: menu, battle, game over, back to the front page.
     void run(int loops) {
@@ -155,7 +156,8 @@ class MenuBattleEndurance : public MenuFixture {
             ASSERT_TRUE(battle) << "the menu did not start the battle";
             runFor(3.0f);
             // The final hit's own route: the game-over event.
-            engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent("GameOverEvent", 0);
+            engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(game_events::kGameOver,
+                                                                                     0);
             runFor(4.5f);
             ASSERT_EQ(battle->state, GAME_STATE_GAME_OVER);
             engine::Size size = engine::Director::getInstance().getVisibleSize();

@@ -139,7 +139,7 @@ TEST_F(MenuFixture, FlyOutIgnoresTouchesThenOpensTheBattle) {
     runFor(0.5f);
     engine::Scene* running = Director::getInstance().getRunningScene();
     ASSERT_NE(running, nullptr);
-    EXPECT_NE(dynamic_cast<GameScene*>(running->getChildByTag(GameScene::TAG_GAME_LAYER)), nullptr);
+    EXPECT_NE(GameScene::of(running), nullptr);
 }
 
 TEST_F(MenuFixture, InfinityRunPlaysThePlanetInfinityScript) {

@@ -1,6 +1,7 @@
 // Ship select: the bonus draw, the coin purchase and its price, the video reward, ship rows.
 
 #include "combat/Player.h"
+#include "common/GameEvents.h"
 #include "menu/MenuFixture.h"
 #include "progress/BadgeManager.h"
 
@@ -191,7 +192,7 @@ TEST_F(MenuFixture, WatchedVideoGrantsTheOfferedBonus) {
     EXPECT_EQ(bridge->count("showAdColonyVideo"), 1);
     EXPECT_EQ(menu->videoBonus, BONUS_NONE) << "nothing is granted before the video is watched";
 
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(PlatformBridge::kAdWatchEvent);
+    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(game_events::kAdWatched);
     EXPECT_EQ(menu->videoBonus, menu->offeredVideoBonus);
     engine::Node* button = menu->getChildByTag(MenuScene::TAG_VIDEO_BONUS);
     ASSERT_NE(button, nullptr);

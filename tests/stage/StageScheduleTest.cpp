@@ -2,6 +2,7 @@
 
 #include "StageFixture.h"
 
+#include "common/GameEvents.h"
 #include "engine/core/EventDispatcher.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(StageScheduleTest, AWeaponItemDoesNotHoldTheWave) {
 TEST_F(StageScheduleTest, TheLastWaveClearsTheStageOnce) {
     int clears = 0;
     engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
-        "StageClearEvent", [&clears](engine::EventCustom&) { ++clears; });
+        game_events::kStageClear, [&clears](engine::EventCustom&) { ++clears; });
     useScript({marker(1), orbs(MOVE_DOWN_2S, 0, 1, 1), marker(1)});
     manager->start(layer);
     frames(10 * kFramesPerSecond);
@@ -113,7 +114,7 @@ TEST_F(StageScheduleTest, TheLastWaveClearsTheStageOnce) {
 TEST_F(StageScheduleTest, PlanetEightWaitsForItsSecondBossEvenWhenTheFirstFallsEarly) {
     int clears = 0;
     engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
-        "StageClearEvent", [&clears](engine::EventCustom&) { ++clears; });
+        game_events::kStageClear, [&clears](engine::EventCustom&) { ++clears; });
     manager->currentPlanet = PLANET_8;
     manager->reset();
     auto bosses = [this] {
@@ -143,7 +144,7 @@ TEST_F(StageScheduleTest, PlanetEightWaitsForItsSecondBossEvenWhenTheFirstFallsE
 TEST_F(StageScheduleTest, TheLastWaveOfTheInfinityListStartsTheNextRoundInsteadOfAClear) {
     int clears = 0;
     engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
-        "StageClearEvent", [&clears](engine::EventCustom&) { ++clears; });
+        game_events::kStageClear, [&clears](engine::EventCustom&) { ++clears; });
     manager->currentPlanet = PLANET_INFINITY;
     manager->reset();
     manager->coinCount = 12;
