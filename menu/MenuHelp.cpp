@@ -63,7 +63,7 @@ void MenuScene::showModeSelectPageTip() {
     Settings& settings = Settings::getInstance();
     BadgeManager& badges = BadgeManager::getInstance();
     ZelkUtil& random = ZelkUtil::getInstance();
-    const int visits = badges.getDeathCount() + badges.getCurrentPlanet();
+    const long long visits = (long long)badges.getDeathCount() + badges.getCurrentPlanet();
     const float bossPercent =
         settings.getInt(keys::DataLanguage) == LANG_KOREAN ? kKoreanBossPercent : 100.0f;
     const Vec2 at(0.5f * visibleWidth, 0.66f * visibleHeight);

@@ -4,6 +4,7 @@
 #include "common/Enums.h"
 #include "engine/storage/Settings.h"
 #include "progress/StoredKeys.h"
+#include "progress/StoredRange.h"
 #include "progress/TextManager.h"
 
 #include <climits>
@@ -14,6 +15,11 @@ namespace {
 
 engine::Settings& store() {
     return engine::Settings::getInstance();
+}
+
+// A stored number brought into its valid range (a damaged or edited store may hold anything).
+int storedInt(const char* key) {
+    return StoredRange::clampInt(key, store().getInt(key));
 }
 
 constexpr int kKillThreshold = 20000;
@@ -128,31 +134,31 @@ bool BadgeManager::getBadgeUnlocked(int badge) const {
 }
 
 int BadgeManager::getKillCount() const {
-    return store().getInt(keys::DataKillCount);
+    return storedInt(keys::DataKillCount);
 }
 int BadgeManager::getDeathCount() const {
-    return store().getInt(keys::DataDeathCount);
+    return storedInt(keys::DataDeathCount);
 }
 int BadgeManager::getSnsCount() const {
-    return store().getInt(keys::DataSnsCount);
+    return storedInt(keys::DataSnsCount);
 }
 int BadgeManager::getCoin() const {
-    return store().getInt(keys::DataCoinCount);
+    return storedInt(keys::DataCoinCount);
 }
 int BadgeManager::getTotalCoinCount() const {
-    return store().getInt(keys::DataTotalCoinCount);
+    return storedInt(keys::DataTotalCoinCount);
 }
 int BadgeManager::getWarpCount() const {
-    return store().getInt(keys::DataWarpCount);
+    return storedInt(keys::DataWarpCount);
 }
 int BadgeManager::getRunCount() const {
-    return store().getInt(keys::DataRunCount);
+    return storedInt(keys::DataRunCount);
 }
 int BadgeManager::getCurrentPlanet() const {
-    return store().getInt(keys::DataCurrentPlanet);
+    return storedInt(keys::DataCurrentPlanet);
 }
 float BadgeManager::getEndlessTime() const {
-    return store().getFloat(keys::DataEndlessTime);
+    return StoredRange::clampFloat(keys::DataEndlessTime, store().getFloat(keys::DataEndlessTime));
 }
 
 int BadgeManager::getPeaceMakerCount() const {
@@ -176,7 +182,7 @@ bool BadgeManager::badgeEarned(int badge) const {
 }
 
 void BadgeManager::addToCounter(const char* key, int n, int badge) {
-    int value = saturatingAdd(store().getInt(key), n);
+    int value = saturatingAdd(storedInt(key), n);
     store().setInt(key, value);
     if (value >= kBadges[badge].threshold) setBadge(badge, true);
     store().flush();

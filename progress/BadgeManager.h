@@ -4,8 +4,9 @@
 #include <string>
 
 /// Stateless keeper of everything that outlives a run. Every value lives in the settings store: each
-/// read goes to the store and each change is written and flushed at once. Counters saturate at the
-/// limits of int instead of wrapping.
+/// read goes to the store and each change is written and flushed at once. Every stored number is
+/// brought into its valid range where it is read (StoredRange); counters saturate at the limits of
+/// int instead of wrapping.
 class BadgeManager {
   public:
     /// The single instance.

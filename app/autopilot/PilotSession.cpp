@@ -17,6 +17,7 @@
 #include "engine/host/headless/ReplayRecorder.h"
 #include "engine/storage/Settings.h"
 #include "menu/MenuScene.h"
+#include "progress/BadgeManager.h"
 #include "progress/StoredKeys.h"
 #include "stage/StageManager.h"
 
@@ -126,7 +127,7 @@ void resetProcessState() {
 void unlockPlanet(_planetid planet) {
     Settings& settings = Settings::getInstance();
     int needed = planet == PLANET_INFINITY ? kInfinityUnlock : int(planet);
-    if (settings.getInt(keys::DataCurrentPlanet) < needed) {
+    if (BadgeManager::getInstance().getCurrentPlanet() < needed) {
         settings.setInt(keys::DataCurrentPlanet, needed);
         settings.flush();
     }
@@ -220,7 +221,7 @@ void Drive::startState(HostOptions& host) {
         file_.settings = SettingsSnapshot::capture();
         pilot_ = std::make_unique<AutoPlayer>(planet_, ship_);
     }
-    warpsAtStart_ = Settings::getInstance().getInt(keys::DataWarpCount);
+    warpsAtStart_ = BadgeManager::getInstance().getWarpCount();
     // Seeded last: nothing above draws, so the run's draws start from the seed.
     Entropy::seed(file_.seed);
     print("[autopilot] planet " + planetText(planet_) + ", ship " + Player::getShipName(ship_) + ", seed " +
@@ -294,7 +295,7 @@ void Drive::finish(uint64_t framesRun) {
     summary.coins = stage->coinCount;
     summary.livesLeft = ship ? std::max(0, ship->lives) : 0;
     summary.shots = BulletManager::getInstance().getShotCount();
-    summary.warps = Settings::getInstance().getInt(keys::DataWarpCount) - warpsAtStart_;
+    summary.warps = BadgeManager::getInstance().getWarpCount() - warpsAtStart_;
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     if (player_ && result_.status == 0 && framesRun < file_.frames)
         print("[autopilot] replay stopped after " + std::to_string(framesRun) + " of its " +

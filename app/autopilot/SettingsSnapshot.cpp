@@ -2,9 +2,12 @@
 
 #include "engine/storage/Settings.h"
 #include "progress/StoredKeys.h"
+#include "progress/StoredRange.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -63,12 +66,15 @@ void SettingsSnapshot::restore(const std::vector<ReplaySetting>& list) {
         if (setting.type == 'b') {
             settings.setBool(stored->key, number != 0);
         } else if (setting.type == 'i') {
-            settings.setInt(stored->key, int(number));
+            // Out of int's range is out of every key's range; then the key's own range applies.
+            int value = int(std::clamp<int64_t>(number, INT_MIN, INT_MAX));
+            settings.setInt(stored->key, StoredRange::clampInt(stored->key, value));
         } else {
+            if (number < 0 || number > int64_t(UINT32_MAX)) continue;
             uint32_t bits = uint32_t(number);
             float value = 0.0f;
             std::memcpy(&value, &bits, sizeof value);
-            settings.setFloat(stored->key, value);
+            settings.setFloat(stored->key, StoredRange::clampFloat(stored->key, value));
         }
     }
     settings.flush();

@@ -11,6 +11,7 @@ class SettingsSnapshot {
   public:
     /// The keys that have a value, with their types and values as text.
     static std::vector<engine::ReplaySetting> capture();
-    /// Stores every value and flushes; unknown keys and unreadable values are skipped.
+    /// Stores every value and flushes; unknown keys and unreadable values are skipped, and numbers are
+    /// brought into their valid range by the rules the game's readers apply (StoredRange).
     static void restore(const std::vector<engine::ReplaySetting>& settings);
 };
