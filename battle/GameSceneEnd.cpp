@@ -18,6 +18,7 @@
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
 #include "engine/storage/Settings.h"
+#include "engine/storage/SettingsTransaction.h"
 #include "platform/PlatformBridge.h"
 #include "progress/BadgeManager.h"
 #include "progress/StoredKeys.h"
@@ -125,6 +126,8 @@ void GameScene::onStageClear() {
 void GameScene::switchToGameOver() {
     state = GAME_STATE_GAME_OVERING;
     LogColor::red("game over!!");
+    // Every statistic of the run commits together, with one flush: a crash keeps all or none.
+    SettingsTransaction statistics(Settings::getInstance());
     BadgeManager& badges = BadgeManager::getInstance();
     badges.addKillCount(stage().killCount);
     badges.addTotalCoinCount(stage().coinCount);
@@ -155,6 +158,7 @@ void GameScene::switchToStageClear() {
     Player* ship = Player::getInstance();
     if (ship != nullptr) ship->onStageClear();
     int planet = stage().currentPlanet;
+    SettingsTransaction statistics(Settings::getInstance());
     BadgeManager& badges = BadgeManager::getInstance();
     bool firstClear = badges.getCurrentPlanet() <= planet;
     if (firstClear) badges.unlockPlanet(planet);

@@ -3,6 +3,7 @@
 #include "common/DevManager.h"
 #include "common/Enums.h"
 #include "engine/storage/Settings.h"
+#include "engine/storage/SettingsTransaction.h"
 #include "progress/StoredKeys.h"
 #include "progress/StoredRange.h"
 #include "progress/TextManager.h"
@@ -16,6 +17,10 @@ namespace {
 engine::Settings& store() {
     return engine::Settings::getInstance();
 }
+
+// Every change reads and writes inside one transaction: another instance on the same folder cannot
+// slip a write in between, and a caller's enclosing transaction makes several changes one commit.
+using Change = engine::SettingsTransaction;
 
 // A stored number brought into its valid range (a damaged or edited store may hold anything).
 int storedInt(const char* key) {
@@ -182,6 +187,7 @@ bool BadgeManager::badgeEarned(int badge) const {
 }
 
 void BadgeManager::addToCounter(const char* key, int n, int badge) {
+    Change change(store());
     int value = saturatingAdd(storedInt(key), n);
     store().setInt(key, value);
     if (value >= kBadges[badge].threshold) setBadge(badge, true);
@@ -205,22 +211,26 @@ void BadgeManager::addRunCount() {
 }
 
 void BadgeManager::addTotalCoinCount(int n) {
+    Change change(store());
     addToCounter(keys::DataTotalCoinCount, n, BADGE_I_AM_RICH);
     earnCoin(n);
 }
 
 void BadgeManager::earnCoin(int n) {
+    Change change(store());
     store().setInt(keys::DataCoinCount, saturatingAdd(getCoin(), n));
     store().flush();
 }
 
 void BadgeManager::useCoin(int n) {
+    Change change(store());
     int coins = getCoin();
     store().setInt(keys::DataCoinCount, n <= coins ? saturatingAdd(coins, -static_cast<long long>(n)) : 0);
     store().flush();
 }
 
 void BadgeManager::unlockPlanet(int planet) {
+    Change change(store());
     store().setInt(keys::DataCurrentPlanet, saturatingAdd(planet, 1));
     if (planet == PLANET_1) setBadge(BADGE_BEGINNER, true);
     if (planet == PLANET_16) setBadge(BADGE_CLEAR_ALL_PLANET, true);
@@ -228,6 +238,7 @@ void BadgeManager::unlockPlanet(int planet) {
 }
 
 void BadgeManager::unlockPeaceMaker(int planet) {
+    Change change(store());
     for (const PeaceMakerRow& row : kPeaceMakerPlanets)
         if (row.planet == planet) store().setBool(row.key, true);
     if (getPeaceMakerCount() >= kPeaceMakerThreshold) setBadge(BADGE_CLEAR_WITH_NO_BULLET, true);
@@ -235,6 +246,7 @@ void BadgeManager::unlockPeaceMaker(int planet) {
 }
 
 void BadgeManager::reportEndlessTime(float seconds) {
+    Change change(store());
     if (!(seconds > getEndlessTime())) return;
     store().setFloat(keys::DataEndlessTime, seconds);
     // Strictly above here; checkAllBadges at the next start also grants exactly 900 s.
@@ -243,6 +255,7 @@ void BadgeManager::reportEndlessTime(float seconds) {
 }
 
 void BadgeManager::checkAllBadges() {
+    Change change(store());
     for (int badge : kCheckOrder) setBadge(badge, badgeEarned(badge));
     if (DevManager::getInstance().showAllBadges())
         for (int badge = 0; badge < kBadgeCount; ++badge) setBadge(badge, true);

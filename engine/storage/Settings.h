@@ -7,7 +7,10 @@
 namespace engine {
 
 /// The persistent key-value settings store. Missing keys read as false / 0 / 0.0f / "".
-/// Values set are held in the open transaction until flush(), which commits them durably.
+/// Values set are held in memory until flush(), which commits them durably in one transaction; a
+/// flush that fails keeps them for the next one. Between beginTransaction() and endTransaction()
+/// the store holds the file's write lock, so reads see every other process's changes and nobody
+/// else writes until the group commits, as one: a read-modify-write there cannot lose an update.
 /// Backed by SQLite in WAL mode: a crash at any moment keeps every flushed value. A damaged file
 /// is moved aside (logged) and a fresh store starts. Keys and values are bound parameters.
 class Settings {
@@ -39,8 +42,15 @@ class Settings {
     virtual void setString(const std::string& key, const std::string& value) = 0;
     /// True when the key has a stored value.
     virtual bool has(const std::string& key) = 0;
-    /// Commits every value set since the last flush.
+    /// Commits every value set since the last flush; inside a transaction it waits for its end.
     virtual void flush() = 0;
+    /// Opens a group of reads and writes committed together; nested groups join the outermost.
+    virtual void beginTransaction() = 0;
+    /// Closes a group; the outermost commits every value set, with one flush.
+    virtual void endTransaction() = 0;
+    /// Why values are not being kept on disk, "" while they are: the file could not be opened (the
+    /// store lives in memory) or the last flush failed (the values wait for the next flush).
+    virtual std::string problem() const = 0;
     /// Path of the database file.
     virtual const std::string& path() const = 0;
 };

@@ -38,7 +38,7 @@ std::string asideName(const std::string& path) {
 }
 
 // Moves the damaged file and its write-ahead log aside; a stale WAL left in place could otherwise be
-// replayed into the fresh database.
+// replayed into the fresh database. "" when the file cannot be moved: it is then left as it is.
 std::string moveAside(const std::string& path) {
     std::string aside = asideName(path);
     std::error_code ec;
@@ -46,12 +46,21 @@ std::string moveAside(const std::string& path) {
     if (ec) {
         Log::colored(255, 0, 0, "[ERROR] cannot move damaged %s aside: %s", path.c_str(),
                      ec.message().c_str());
-        fs::remove(path, ec);
         return {};
     }
     if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
     fs::remove(path + "-shm", ec);
     return aside;
+}
+
+// The folder's own links are resolved (it may live behind one); the file itself must not be a link,
+// which the no-follow open then refuses.
+std::string openName(const std::string& path) {
+    std::error_code ec;
+    fs::path file(path);
+    if (!file.has_parent_path()) return path;
+    fs::path folder = fs::canonical(file.parent_path(), ec);
+    return ec ? path : (folder / file.filename()).string();
 }
 
 } // namespace
@@ -63,19 +72,28 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, co
     if (!parent.empty()) fs::create_directories(parent, ec);
 
     std::string reason;
-    OpenResult result = database->tryOpen(path, schemaSql, reason);
+    OpenResult result = OpenResult::Failed;
+    if (fs::is_symlink(path, ec))
+        reason = "it is a symbolic link, which is not followed";
+    else
+        result = database->tryOpen(openName(path), schemaSql, reason);
     if (result == OpenResult::Damaged) {
         database->close();
         database->movedAside_ = moveAside(path);
-        Log::colored(255, 0, 0, "[ERROR] %s is damaged (%s); moved it to %s and started a fresh store",
-                     path.c_str(), reason.c_str(), database->movedAside_.c_str());
-        result = database->tryOpen(path, schemaSql, reason);
+        if (database->movedAside_.empty()) {
+            reason = "it is damaged (" + reason + ") and cannot be moved aside";
+        } else {
+            Log::colored(255, 0, 0, "[ERROR] %s is damaged (%s); moved it to %s and started a fresh store",
+                         path.c_str(), reason.c_str(), database->movedAside_.c_str());
+            result = database->tryOpen(openName(path), schemaSql, reason);
+        }
     }
     if (result != OpenResult::Ok) {
         database->close();
         Log::colored(255, 0, 0, "[ERROR] cannot open %s (%s); keeping its data in memory only", path.c_str(),
                      reason.c_str());
         database->inMemory_ = true;
+        database->problem_ = "cannot open " + path + ": " + reason;
         database->tryOpen(":memory:", schemaSql, reason);
     }
     return database;
@@ -92,12 +110,13 @@ void SqliteDatabase::close() {
 
 SqliteDatabase::OpenResult SqliteDatabase::tryOpen(const std::string& file, const char* schemaSql,
                                                    std::string& reason) {
-    int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(file.c_str(), &db_,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) {
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return OpenResult::Failed;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // A file that is not a database only shows it on the first read, which is this pragma.
     SqliteStatement journal(db_, "PRAGMA journal_mode=WAL");
     if (!journal.step()) return failure(reason);

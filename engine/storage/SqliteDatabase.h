@@ -10,12 +10,17 @@ namespace engine {
 
 /// An open SQLite connection in WAL mode with synchronous=FULL: once a transaction has committed it
 /// survives the process being killed and, since the WAL is synced at every commit, power loss too.
+/// The file is opened without following a symbolic link, so a link planted in the data folder cannot
+/// send writes elsewhere. Other processes may use the same file: a busy timeout lets each wait its
+/// turn for the write lock.
 class SqliteDatabase {
   public:
     /// Opens (or creates) `path`, creating its directory, and runs `schemaSql` (statements without
     /// parameters). A file that is not a database, or fails the integrity check, is renamed to
-    /// "<path>.damaged-<timestamp>" (logged) and a fresh database is created in its place. When the
-    /// file cannot be opened at all, an in-memory database is used so the game still runs (logged).
+    /// "<path>.damaged-<timestamp>" (logged) and a fresh database is created in its place; a damaged
+    /// file that cannot be moved is never deleted. When the file cannot be opened at all (or the
+    /// damaged one cannot be moved), an in-memory database is used so the game still runs, and
+    /// problem() says why (logged).
     static std::unique_ptr<SqliteDatabase> open(const std::string& path, const char* schemaSql);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -33,6 +38,10 @@ class SqliteDatabase {
     const std::string& movedAsidePath() const { return movedAside_; }
     /// True when the file could not be opened and the data lives in memory only.
     bool inMemory() const { return inMemory_; }
+    /// Why the file could not be used ("" when it is in use).
+    const std::string& problem() const { return problem_; }
+    /// How long a connection waits for another process's write lock, milliseconds.
+    static constexpr int kBusyTimeoutMs = 10000;
 
   private:
     explicit SqliteDatabase(std::string path) : path_(std::move(path)) {}
@@ -45,6 +54,7 @@ class SqliteDatabase {
     sqlite3* db_ = nullptr;
     std::string path_;
     std::string movedAside_;
+    std::string problem_;
     bool inMemory_ = false;
 };
 

@@ -37,6 +37,8 @@ class SqliteStatement {
     double columnDouble(int column) const;
     /// Column of the current row as text ("" for NULL).
     std::string columnText(int column) const;
+    /// The prepared statement, for column type queries.
+    sqlite3_stmt* raw() const { return stmt_; }
     /// SQLite result code of the last step (SQLITE_ROW, SQLITE_DONE or an error).
     int lastCode() const { return lastCode_; }
 
