@@ -25,8 +25,14 @@ std::string ScoreTable::defaultPath() {
     return Settings::dataDirectory() + "/scores.db";
 }
 
-void ScoreTable::submit(const std::string& board, int64_t score) {
-    if (!db_->exec("BEGIN IMMEDIATE")) return;
+bool ScoreTable::submit(const std::string& board, int64_t score) {
+    if (!db_->exec("BEGIN IMMEDIATE")) return false;
+    // Like an online board, a score that does not beat the player's best on it is not a new entry.
+    std::optional<int64_t> stored = best(board);
+    if (stored && score <= *stored) {
+        db_->exec("COMMIT");
+        return false;
+    }
     SqliteStatement insert(db_->handle(), "INSERT INTO scores (board, score, time) VALUES (?1, ?2, ?3)");
     insert.bind(1, board);
     insert.bind(2, score);
@@ -38,13 +44,13 @@ void ScoreTable::submit(const std::string& board, int64_t score) {
     prune.bind(1, board);
     prune.bind(2, static_cast<int64_t>(kMaxPerBoard));
     prune.step();
-    if (insert.lastCode() != SQLITE_DONE || prune.lastCode() != SQLITE_DONE) {
+    if (insert.lastCode() != SQLITE_DONE || prune.lastCode() != SQLITE_DONE || !db_->exec("COMMIT")) {
         Log::colored(255, 0, 0, "[ERROR] %s: cannot record a score on %s: %s", path().c_str(), board.c_str(),
                      sqlite3_errmsg(db_->handle()));
-        db_->exec("ROLLBACK");
-        return;
+        if (db_->inTransaction()) db_->exec("ROLLBACK");
+        return false;
     }
-    db_->exec("COMMIT");
+    return true;
 }
 
 std::optional<int64_t> ScoreTable::best(const std::string& board) {

@@ -11,8 +11,9 @@
 
 namespace engine {
 
-/// Scores per board in the table scores(board TEXT, score INTEGER, time INTEGER). Each submission is
-/// committed at once; every board keeps its best kMaxPerBoard scores.
+/// Scores per board in the table scores(board TEXT, score INTEGER, time INTEGER). A submission that
+/// beats the board's best is committed at once as a new row; one that does not adds nothing, as on
+/// an online board. Every board keeps its best kMaxPerBoard scores.
 class ScoreTable {
   public:
     /// One kept score; `time` is seconds since the Unix epoch.
@@ -30,8 +31,8 @@ class ScoreTable {
     /// The default file: scores.db in the settings store's folder.
     static std::string defaultPath();
 
-    /// Records `score` on `board` now, durably.
-    void submit(const std::string& board, int64_t score);
+    /// Records `score` on `board` now, durably, when it beats the board's best; true when recorded.
+    bool submit(const std::string& board, int64_t score);
     /// The highest score of `board`, if it has any.
     std::optional<int64_t> best(const std::string& board);
     /// Up to `count` best scores of `board`, highest first (earlier first among equals).

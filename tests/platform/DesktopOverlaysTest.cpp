@@ -74,7 +74,8 @@ class DesktopOverlaysTest : public MenuFixture {
 } // namespace
 
 TEST_F(DesktopOverlaysTest, RankButtonShowsBothBoardsWithTheirStoredBestScores) {
-    for (int planet : {2, 9, 4}) desktop->submitScore(PlatformBridge::kConquestBoard, planet);
+    // The second 4 does not beat the best (9), so like an online board it adds no row.
+    for (int planet : {2, 4, 9, 4}) desktop->submitScore(PlatformBridge::kConquestBoard, planet);
     desktop->submitScore(PlatformBridge::kInfinityBoard, 350);
     desktop->submitScore(PlatformBridge::kInfinityBoard, 1200);
     ASSERT_TRUE(open());

@@ -119,9 +119,10 @@ TEST_F(DesktopBridgeTest, LeaderboardsKeepBestScoresPerBoardAcrossReopen) {
     bridge.showLeaderboards();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].id, PlatformBridge::kConquestBoard);
-    ASSERT_EQ(shown[0].best.size(), 3u);
+    // 4 came after 9 and did not beat it: no row, as on an online board.
+    ASSERT_EQ(shown[0].best.size(), 2u);
     EXPECT_EQ(shown[0].best[0].score, 9);
-    EXPECT_EQ(shown[0].best[2].score, 2);
+    EXPECT_EQ(shown[0].best[1].score, 2);
     EXPECT_EQ(shown[1].id, PlatformBridge::kInfinityBoard);
     ASSERT_EQ(shown[1].best.size(), 1u);
     EXPECT_EQ(shown[1].best[0].score, 350);
