@@ -1,14 +1,17 @@
 #include "app/GameApplication.h"
 
 #include "common/GameEvents.h"
+#include "common/LogColor.h"
 #include "common/ResourceInventory.h"
 #include "common/SoundManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/storage/Settings.h"
 #include "menu/MenuScene.h"
 #include "platform/DesktopOverlays.h"
 #include "platform/PlatformBridge.h"
+#include "platform/SavedNotice.h"
 #include "progress/BadgeManager.h"
 
 #include <string>
@@ -65,8 +68,18 @@ void GameApplication::installMessagePump() {
             PlatformBridge::drainMainThreadMessages([](const std::string& name) {
                 Director::getInstance().getEventDispatcher().dispatchCustomEvent(name);
             });
+            watchStorage();
         },
         pump, 0.0f, Node::REPEAT_FOREVER, 0.0f, kPumpKey);
+}
+
+void GameApplication::watchStorage() {
+    if (toldStorageProblem) return;
+    std::string problem = Settings::getInstance().problem();
+    if (problem.empty()) return;
+    LogColor::red("[ERROR] progress will not be kept: %s", problem.c_str());
+    SavedNotice::showNotKept(problem);
+    toldStorageProblem = true;
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -8,7 +8,7 @@
 
 /// Created once by the host. Launching loads the sounds and atlases, opens the menu on its front
 /// page and counts the launch; every frame it delivers the host's messages (the rewarded video's
-/// "adwatchevent") on the main thread.
+/// "adwatchevent") on the main thread, and tells the player once when progress cannot be kept.
 class GameApplication : public engine::Application {
   public:
     GameApplication() = default;
@@ -28,10 +28,14 @@ class GameApplication : public engine::Application {
   private:
     /// Gives the desktop bridge, when it is the one in use, its overlays and the video setting.
     void setUpDesktopBridge();
-    /// Every frame: delivers the host's queued messages as custom events.
+    /// Every frame: delivers the host's queued messages as custom events and watches the store.
     void installMessagePump();
+    /// The first time the settings store reports that it cannot keep values on disk (an unusable
+    /// folder, a full disk), logs why and shows the notice over the running scene.
+    void watchStorage();
 
     /// Carries the per-frame message timer; it belongs to no scene, so it outlives every scene change.
     engine::Ptr<engine::Node> pump;
     bool videoAvailable = true;
+    bool toldStorageProblem = false;
 };

@@ -1,6 +1,7 @@
 // The quillfire program: reads the command line, then runs the application in a window or headless.
 
 #include "app/GameApplication.h"
+#include "app/LaunchChecks.h"
 #include "app/LaunchOptions.h"
 #include "app/autopilot/PilotSession.h"
 #include "engine/host/Host.h"
@@ -8,6 +9,24 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Stops before playing when the named data folder cannot keep progress or the pack is incomplete:
+// one line on stderr (and a message box for the window), exit status 2.
+int checkLaunch(const engine::HostOptions& host) {
+    std::string problem = host.dataDir.empty() ? "" : LaunchChecks::dataFolderProblem(host.dataDir);
+    if (problem.empty()) {
+        engine::applyCommonOptions(host);
+        problem = LaunchChecks::resourcePackProblem(host);
+    }
+    if (problem.empty()) return 0;
+    std::fprintf(stderr, "quillfire: %s\n", problem.c_str());
+    if (!host.headless) engine::showErrorBox("Quillfire cannot start", problem);
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     LaunchParse parse = parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -21,6 +40,7 @@ int main(int argc, char** argv) {
     }
     engine::HostOptions& host = parse.options.host;
     host.defaultAssetsDir = QF_DEFAULT_ASSET_DIR;
+    if (int status = checkLaunch(host); status != 0) return status;
 
     const LaunchOptions& launch = parse.options;
     if (launch.autopilot || !launch.replayPath.empty()) {

@@ -24,6 +24,7 @@ constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
     {OVERLAY_TAP_TO_CLOSE, "Tap to close", "터치하면 닫힙니다"},
     {OVERLAY_SPONSOR, "Sponsor message", "스폰서 메시지"},
     {OVERLAY_SAVED, "Saved", "저장됨"},
+    {OVERLAY_NOT_KEPT, "Progress will not be kept", "진행 상황이 저장되지 않습니다"},
 }};
 
 } // namespace

@@ -12,6 +12,7 @@ enum _overlayword {
     OVERLAY_TAP_TO_CLOSE,
     OVERLAY_SPONSOR,
     OVERLAY_SAVED,
+    OVERLAY_NOT_KEPT,
     OVERLAY_WORD_COUNT,
 };
 

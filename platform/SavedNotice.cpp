@@ -25,32 +25,39 @@ constexpr Color3B kPathColor{255, 255, 255};
 
 } // namespace
 
-Ptr<SavedNotice> SavedNotice::create(const std::string& imagePath) {
+Ptr<SavedNotice> SavedNotice::create(const std::string& title, const std::string& detail) {
     Ptr<SavedNotice> notice(new SavedNotice());
     notice->init();
-    notice->build(imagePath);
+    notice->build(title, detail);
     return notice;
 }
 
 SavedNotice* SavedNotice::show(const std::string& imagePath) {
+    return show(OverlayText::get(OVERLAY_SAVED), imagePath, kShowSeconds);
+}
+
+SavedNotice* SavedNotice::showNotKept(const std::string& reason) {
+    return show(OverlayText::get(OVERLAY_NOT_KEPT), reason, kProblemSeconds);
+}
+
+SavedNotice* SavedNotice::show(const std::string& title, const std::string& detail, float seconds) {
     Scene* scene = Director::getInstance().getRunningScene();
     if (!scene) return nullptr;
     scene->removeChildByTag(kTag);
-    Ptr<SavedNotice> notice = create(imagePath);
+    Ptr<SavedNotice> notice = create(title, detail);
     scene->addChild(notice, ModalOverlay::kZOrder, kTag);
-    notice->runAction(Sequence::create(
-        {DelayTime::create(kShowSeconds), FadeOut::create(kFadeSeconds), RemoveSelf::create()}));
+    notice->runAction(
+        Sequence::create({DelayTime::create(seconds), FadeOut::create(kFadeSeconds), RemoveSelf::create()}));
     return notice.get();
 }
 
-// A dark panel across the lower screen, the word on top and the path wrapped below it.
-void SavedNotice::build(const std::string& imagePath) {
+// A dark panel across the lower screen, the title on top and the detail wrapped below it.
+void SavedNotice::build(const std::string& titleText, const std::string& imagePath) {
     Size visible = Director::getInstance().getVisibleSize();
     float scale = visible.height / kDesignHeight;
     float pad = kPadding * scale;
     setCascadeOpacityEnabled(true);
-    Ptr<Label> title =
-        Label::createWithTTF(OverlayText::get(OVERLAY_SAVED), OverlayText::font(), 30.0f * scale);
+    Ptr<Label> title = Label::createWithTTF(titleText, OverlayText::font(), 30.0f * scale);
     Ptr<Label> path = Label::createWithTTF(imagePath, TextManager::getInstance().getEnglishFont(),
                                            20.0f * scale, 0.86f * visible.width, TextAlignment::Center);
     float titleHeight = title ? title->getContentSize().height : 0.0f;

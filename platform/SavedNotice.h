@@ -6,7 +6,8 @@
 #include <string>
 
 /// "Saved" and the screenshot's path near the bottom of the running scene; it stays kShowSeconds,
-/// fades over kFadeSeconds and removes itself. It takes no input.
+/// fades over kFadeSeconds and removes itself. It takes no input. The same panel carries the notice
+/// that progress cannot be kept, with its reason, for longer.
 class SavedNotice : public engine::Node {
   public:
     /// Tag of the notice in the running scene.
@@ -16,14 +17,21 @@ class SavedNotice : public engine::Node {
     /// Seconds it takes to fade out.
     static constexpr float kFadeSeconds = 0.5f;
 
-    /// Builds the notice for a saved file; never null.
-    static engine::Ptr<SavedNotice> create(const std::string& imagePath);
-    /// Shows the notice over the running scene, replacing one still shown; null without a scene.
+    /// Seconds the notice that progress is not kept stays.
+    static constexpr float kProblemSeconds = 8.0f;
+
+    /// Builds the notice: a title over a wrapped detail line; never null.
+    static engine::Ptr<SavedNotice> create(const std::string& title, const std::string& detail);
+    /// Shows "Saved" and the file's path over the running scene, replacing a notice still shown;
+    /// null without a scene.
     static SavedNotice* show(const std::string& imagePath);
+    /// Shows that progress will not be kept, and why, for kProblemSeconds; null without a scene.
+    static SavedNotice* showNotKept(const std::string& reason);
 
   protected:
     SavedNotice() = default;
 
   private:
-    void build(const std::string& imagePath);
+    static SavedNotice* show(const std::string& title, const std::string& detail, float seconds);
+    void build(const std::string& title, const std::string& detail);
 };

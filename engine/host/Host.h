@@ -34,6 +34,10 @@ struct HostOptions {
 /// asset search paths.
 void applyCommonOptions(const HostOptions& options);
 
+/// Shows a message box with a launch error (the window host's way of saying why it will not start);
+/// does nothing when no display is available.
+void showErrorBox(const std::string& title, const std::string& message);
+
 /// Runs the application in a window until it ends; returns the exit status.
 int runSdlHost(Application& app, const HostOptions& options);
 /// Runs the application headless on the virtual clock; returns the exit status.

@@ -5,6 +5,9 @@
 #include "menu/MenuFixture.h"
 
 #include "engine/core/EventDispatcher.h"
+#include "platform/SavedNotice.h"
+
+#include <fstream>
 
 class GameApplicationTest : public MenuFixture {
   protected:
@@ -84,4 +87,23 @@ TEST_F(GameApplicationTest, TheBattleReturnsToAMenuAtThePlanetItNames) {
     ASSERT_NE(returned, nullptr);
     EXPECT_EQ(returned->menuPage, MenuScene::MENU_PAGE_PLANET_SELECT);
     EXPECT_EQ(kNextPlanetId, PLANET_3);
+}
+
+// A default folder that cannot hold the store (here a file stands where it should be): the game
+// plays from memory and the player is told once that progress will not be kept; a store that
+// cannot save later (a full disk) is reported the same way.
+TEST_F(GameApplicationTest, AnUnusableStoreIsShownOnceOverTheRunningScene) {
+    { std::ofstream(dir.file("blocked")) << "a file"; }
+    engine::Settings::resetInstance();
+    engine::Settings::setDefaultPath(dir.file("blocked/settings.db"));
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    host->runFrames(2);
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(running->getChildByTag(SavedNotice::kTag), nullptr);
+    EXPECT_EQ(store().getInt(keys::DataRunCount), 1) << "the run still counts in memory";
+    running->removeChildByTag(SavedNotice::kTag);
+    host->runFrames(2);
+    EXPECT_EQ(running->getChildByTag(SavedNotice::kTag), nullptr) << "told once only";
 }

@@ -375,6 +375,11 @@ int SdlHost::run() {
 
 } // namespace
 
+void showErrorBox(const std::string& title, const std::string& message) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) != 0)
+        Log::print("[window] cannot show the message box: %s", SDL_GetError());
+}
+
 int runSdlHost(Application& app, const HostOptions& options) {
     applyCommonOptions(options);
     // A driven run steps the virtual clock from the start, as the headless host does.
