@@ -5,7 +5,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 ARGS ?=
 
-.PHONY: deps build run test test-fast bench fuzz endurance format format-check clean
+.PHONY: deps build run test test-fast bench fuzz endurance playtest format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -56,6 +56,11 @@ endurance: build
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target quillfire_tests
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ./quillfire_tests \
 		--gtest_also_run_disabled_tests --gtest_filter='*Endurance*DISABLED_*' $(ARGS)
+
+# The autopilot's sweep: planets 1-16 with seeds 1-5 and infinity with seeds 1-5, headless, JOBS
+# runs at a time; prints the table of outcomes.
+playtest: build
+	bash scripts/playtest.sh $(BUILD)/quillfire $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

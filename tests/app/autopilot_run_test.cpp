@@ -94,6 +94,15 @@ INSTANTIATE_TEST_SUITE_P(TutorialAndPlanetTwo, AutopilotClearTest,
                              return "planet_" + std::to_string(info.param.planet + 1);
                          });
 
+// The planets that need more than dodging: edge turrets (11), walls of aimed shots (13) and first
+// bosses flying as ordinary enemies with their beams (15).
+INSTANTIATE_TEST_SUITE_P(HardPlanets, AutopilotClearTest,
+                         ::testing::Values(ClearedPlanet{PLANET_11, 1}, ClearedPlanet{PLANET_13, 2},
+                                           ClearedPlanet{PLANET_15, 1}),
+                         [](const ::testing::TestParamInfo<ClearedPlanet>& info) {
+                             return "planet_" + std::to_string(info.param.planet + 1);
+                         });
+
 TEST_F(AutopilotRunTest, FramesRunOutBeforeTheEndWhenCapped) {
     PilotOptions o = options(PLANET_2, 5);
     o.host.frames = 900;
