@@ -7,6 +7,8 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
 
@@ -35,7 +37,9 @@ std::unique_ptr<AudioBackend> SdlMixerAudio::open() {
         Log::print("[audio] SDL audio unavailable: %s", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float samples: the mixer sums channels without clipping, and the limiter after the mix brings
+    // the sum under full scale.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         Log::print("[audio] no audio device could be opened: %s", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -44,15 +48,33 @@ std::unique_ptr<AudioBackend> SdlMixerAudio::open() {
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     Mix_AllocateChannels(CHANNELS);
-    Log::print("[audio] SDL_mixer on \"%s\": %d Hz, %d channels", SDL_GetCurrentAudioDriver(), frequency,
-               channels);
-    return std::unique_ptr<AudioBackend>(new SdlMixerAudio(frequency, format, channels));
+    Log::print("[audio] SDL_mixer on \"%s\": %d Hz, %d channels, %s samples", SDL_GetCurrentAudioDriver(),
+               frequency, channels, format == AUDIO_F32SYS ? "float" : "16-bit");
+    auto backend = std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio(frequency, format, channels));
+    backend->installLimiter();
+    return backend;
 }
 
 SdlMixerAudio::SdlMixerAudio(int frequency, uint16_t format, int channels)
     : frequency_(frequency), format_(format), channels_(channels) {}
 
+void SdlMixerAudio::installLimiter() {
+    if (format_ != AUDIO_F32SYS) {
+        Log::print("[audio] the device did not take float samples: the mix is not limited");
+        return;
+    }
+    limiter_ = std::make_unique<PeakLimiter>(frequency_, channels_);
+    Mix_SetPostMix(
+        [](void* limiter, Uint8* stream, int bytes) {
+            auto* samples = reinterpret_cast<float*>(stream);
+            auto* self = static_cast<PeakLimiter*>(limiter);
+            self->process(samples, static_cast<size_t>(bytes) / sizeof(float) / self->channels());
+        },
+        limiter_.get());
+}
+
 SdlMixerAudio::~SdlMixerAudio() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& entry : effects_) Mix_FreeChunk(entry.second.chunk);
@@ -113,18 +135,14 @@ Mix_Chunk* SdlMixerAudio::loadEffect(const std::string& file, float pitch) {
     return (effects_[{path, steps}] = std::move(pitched)).chunk;
 }
 
-Mix_Chunk* SdlMixerAudio::resample(Mix_Chunk* chunk, int pitchSteps, Effect& into) const {
-    // The mixer opens the device in 16-bit samples and decodes every effect to the device format.
-    if (format_ != AUDIO_S16SYS || channels_ <= 0) return nullptr;
-    const auto* in = reinterpret_cast<const int16_t*>(chunk->abuf);
-    const size_t channels = static_cast<size_t>(channels_);
-    const size_t frames = chunk->alen / (sizeof(int16_t) * channels);
-    if (frames == 0) return nullptr;
-    // Reading the sound `pitch` frames per output frame shortens it and raises every frequency by the
-    // pitch; neighbouring frames are blended linearly.
-    const double pitch = static_cast<double>(pitchSteps) / UNITY_STEPS;
+namespace {
+
+/// Reads `in` (`frames` frames of `channels` samples) `pitch` frames per output frame, blending
+/// neighbouring frames linearly: the sound gets shorter and every frequency rises by the pitch.
+template <class Sample>
+std::vector<Sample> resampled(const Sample* in, size_t frames, size_t channels, double pitch) {
     const size_t outFrames = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(frames) / pitch));
-    into.samples.resize(outFrames * channels);
+    std::vector<Sample> out(outFrames * channels);
     for (size_t i = 0; i < outFrames; ++i) {
         double position = static_cast<double>(i) * pitch;
         size_t j = std::min(static_cast<size_t>(position), frames - 1);
@@ -132,11 +150,37 @@ Mix_Chunk* SdlMixerAudio::resample(Mix_Chunk* chunk, int pitchSteps, Effect& int
         double t = position - static_cast<double>(j);
         for (size_t c = 0; c < channels; ++c) {
             double v = in[j * channels + c] * (1.0 - t) + in[k * channels + c] * t;
-            into.samples[i * channels + c] = static_cast<int16_t>(std::lround(v));
+            if constexpr (std::is_integral_v<Sample>)
+                out[i * channels + c] = static_cast<Sample>(std::lround(v));
+            else
+                out[i * channels + c] = static_cast<Sample>(v);
         }
     }
-    into.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(into.samples.data()),
-                                   static_cast<Uint32>(into.samples.size() * sizeof(int16_t)));
+    return out;
+}
+
+} // namespace
+
+Mix_Chunk* SdlMixerAudio::resample(Mix_Chunk* chunk, int pitchSteps, Effect& into) const {
+    // The mixer decodes every effect to the device format: float, or 16-bit where float was refused.
+    const size_t sampleBytes = format_ == AUDIO_F32SYS ? sizeof(float) : sizeof(int16_t);
+    if ((format_ != AUDIO_F32SYS && format_ != AUDIO_S16SYS) || channels_ <= 0) return nullptr;
+    const size_t channels = static_cast<size_t>(channels_);
+    const size_t frames = chunk->alen / (sampleBytes * channels);
+    if (frames == 0) return nullptr;
+    const double pitch = static_cast<double>(pitchSteps) / UNITY_STEPS;
+    if (format_ == AUDIO_F32SYS) {
+        std::vector<float> out =
+            resampled(reinterpret_cast<const float*>(chunk->abuf), frames, channels, pitch);
+        into.samples.resize(out.size() * sizeof(float));
+        std::memcpy(into.samples.data(), out.data(), into.samples.size());
+    } else {
+        std::vector<int16_t> out =
+            resampled(reinterpret_cast<const int16_t*>(chunk->abuf), frames, channels, pitch);
+        into.samples.resize(out.size() * sizeof(int16_t));
+        std::memcpy(into.samples.data(), out.data(), into.samples.size());
+    }
+    into.chunk = Mix_QuickLoad_RAW(into.samples.data(), static_cast<Uint32>(into.samples.size()));
     return into.chunk;
 }
 

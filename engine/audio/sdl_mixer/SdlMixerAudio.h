@@ -2,6 +2,7 @@
 // The SDL_mixer audio backend: one music stream and mixed effect channels.
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/PeakLimiter.h"
 
 #include <cstdint>
 #include <map>
@@ -16,9 +17,10 @@ struct _Mix_Music;
 
 namespace engine {
 
-/// Plays music with Mix_PlayMusic and effects on free mixer channels. Effects are decoded once per
-/// file; a pitch other than 1 is made by resampling the decoded 16-bit effect (SDL_mixer cannot change
-/// pitch), cached per file and pitch rounded to PITCH_STEP.
+/// Plays music with Mix_PlayMusic and effects on free mixer channels, mixed in float samples and
+/// passed through a peak limiter so stacked sounds never clip. Effects are decoded once per file; a
+/// pitch other than 1 is made by resampling the decoded effect (SDL_mixer cannot change pitch),
+/// cached per file and pitch rounded to PITCH_STEP.
 class SdlMixerAudio : public AudioBackend {
   public:
     /// Pitches are rounded to multiples of this before resampling.
@@ -58,8 +60,10 @@ class SdlMixerAudio : public AudioBackend {
     /// A decoded effect, with the samples of a resampled one (the chunk points into them).
     struct Effect {
         Mix_Chunk* chunk = nullptr;
-        std::vector<int16_t> samples;
+        std::vector<uint8_t> samples; ///< in the device's sample format
     };
+    /// Runs the limiter over the final mix (float devices only).
+    void installLimiter();
     /// Full path of a sound file; "" (logged once per file) when it is missing.
     std::string resolve(const std::string& file);
     /// Pitch rounded to whole PITCH_STEPs (at least one).
@@ -76,6 +80,7 @@ class SdlMixerAudio : public AudioBackend {
     std::map<std::pair<std::string, int>, Effect> effects_; ///< by full path and pitch in steps
     std::set<std::string> missing_;                         ///< files already reported missing
     float effectsVolume_ = 1.0f;
+    std::unique_ptr<PeakLimiter> limiter_; ///< works on the mixer's thread, inside its callback
     unsigned nextEffectId_ = 1;
 };
 
