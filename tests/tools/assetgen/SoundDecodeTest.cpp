@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -43,7 +46,36 @@ TEST_F(SoundDecodeTest, EveryEffectLoadsAsAShortChunk) {
     }
 }
 
-TEST_F(SoundDecodeTest, EveryMusicTrackLoadsAsAnMp3Of30To60Seconds) {
+/// The loudest sample of an effect as written (before the mixer resamples it), dB below full scale.
+double peakDbOf(const std::string& name) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    EXPECT_NE(SDL_LoadWAV((kPack / name).c_str(), &spec, &buffer, &bytes), nullptr)
+        << name << ": " << SDL_GetError();
+    if (buffer == nullptr) return 0;
+    EXPECT_EQ(spec.format, AUDIO_S16LSB) << name;
+    const auto* samples = reinterpret_cast<const int16_t*>(buffer);
+    int peak = 0;
+    for (size_t i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    SDL_FreeWAV(buffer);
+    return 20.0 * std::log10(std::max(1, peak) / 32768.0);
+}
+
+TEST_F(SoundDecodeTest, EffectsLeaveHeadroomAndTheFrequentOnesSitUnderTheKills) {
+    for (const resources::Sound& sound : resources::kSounds) {
+        if (sound.music) continue;
+        const double db = peakDbOf(sound.name);
+        EXPECT_LE(db, -6.0) << sound.name << " leaves room for the music and other effects";
+        EXPECT_GE(db, -24.0) << sound.name << " is still heard";
+    }
+    // A shot or a hit can start many times a second; a kill is the louder event.
+    const double kill = peakDbOf("explode.wav");
+    for (const char* frequent : {"player_shoot.wav", "enemy_shoot.wav", "enemyHit.wav", "laser.wav"})
+        EXPECT_LE(peakDbOf(frequent), kill - 4.0) << frequent;
+}
+
+TEST_F(SoundDecodeTest, EveryMusicTrackLoadsAsAnMp3OfAtLeastNinetySeconds) {
     for (const resources::Sound& sound : resources::kSounds) {
         if (!sound.music) continue;
         SCOPED_TRACE(sound.name);
@@ -51,8 +83,9 @@ TEST_F(SoundDecodeTest, EveryMusicTrackLoadsAsAnMp3Of30To60Seconds) {
         ASSERT_NE(music, nullptr) << Mix_GetError();
         EXPECT_EQ(Mix_GetMusicType(music), MUS_MP3);
         const double seconds = Mix_MusicDuration(music);
-        EXPECT_GE(seconds, 30.0);
-        EXPECT_LE(seconds, 60.0);
+        // Planets last about two minutes: a track is long enough not to be heard looping at once.
+        EXPECT_GE(seconds, 90.0);
+        EXPECT_LE(seconds, 150.0);
         Mix_FreeMusic(music);
     }
 }

@@ -4,6 +4,7 @@
 #include "tools/assetgen/audio/Synth.h"
 #include "tools/assetgen/audio/WavFile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -255,22 +256,26 @@ struct Effect {
     const char* name;
     float seconds;
     Recipe recipe;
+    float peakDb; ///< the effect's loudest sample, dB below full scale
 };
 
+// Levels against each other and against the music (which peaks at -6 dBFS): the sounds that repeat
+// many times a second sit lowest, a kill sits under the music's peak, and only the rare specials come
+// near it. Mixed together they still need the limiter, but it rarely has much to do.
 constexpr Effect kEffects[] = {
-    {"sp_ready.wav", 0.62f, spReady},
-    {"menu_back.wav", 0.2f, menuBack},
-    {"menu_tap.wav", 0.08f, menuTap},
-    {"emp.wav", 0.9f, emp},
-    {"laser.wav", 0.3f, laser},
-    {"player_shoot.wav", 0.09f, playerShoot},
-    {"enemy_shoot.wav", 0.12f, enemyShoot},
-    {"explode.wav", 0.72f, explode},
-    {"explode2.wav", 0.3f, explode2},
-    {"explode3.wav", 0.57f, explode3},
-    {"enemyHit.wav", 0.06f, enemyHit},
-    {"item.wav", 0.2f, item},
-    {"warp.wav", 0.4f, warp},
+    {"sp_ready.wav", 0.62f, spReady, -9},
+    {"menu_back.wav", 0.2f, menuBack, -10},
+    {"menu_tap.wav", 0.08f, menuTap, -10},
+    {"emp.wav", 0.9f, emp, -7},
+    {"laser.wav", 0.3f, laser, -15},
+    {"player_shoot.wav", 0.09f, playerShoot, -19},
+    {"enemy_shoot.wav", 0.12f, enemyShoot, -17},
+    {"explode.wav", 0.72f, explode, -10},
+    {"explode2.wav", 0.3f, explode2, -12},
+    {"explode3.wav", 0.57f, explode3, -11},
+    {"enemyHit.wav", 0.06f, enemyHit, -16},
+    {"item.wav", 0.2f, item, -13},
+    {"warp.wav", 0.4f, warp, -11},
 };
 
 const Effect* findEffect(std::string_view name) {
@@ -291,8 +296,7 @@ bool SoundEffects::write(const std::string& dir) {
         }
         Synth synth(kSampleRate, effect->seconds);
         effect->recipe(synth);
-        // Peak at -3 dBFS: loud enough, never clipping when a few overlap in the mixer.
-        synth.normalise(0.7f);
+        synth.normalise(std::pow(10.0f, effect->peakDb / 20.0f));
         if (!WavFile::write(dir + "/" + sound.name, synth.pcm16(), kSampleRate)) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", sound.name);
             return false;
