@@ -1,10 +1,13 @@
-// The ten badges in two sets: English medals with a name banner, and Korean medals that carry
-// a hexagonal frame and rank stars instead of words (the generator has no Hangul glyphs).
+// The ten badges in two sets: English plaques with a name banner, and Korean plaques with a
+// hexagonal seal and rank stars instead of words (the generator has no Hangul glyphs). Each badge is
+// a wide plaque with a dark face: a locked badge is tinted blue and carries its two-line progress
+// text across the middle, which then reads on dark blue and stays inside the plaque.
 
 #include "tools/assetgen/ArtBook.h"
 #include "tools/assetgen/PixelFont.h"
 #include "tools/assetgen/art/ArtKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -98,32 +101,68 @@ void drawEmblem(Image& a, int badge) {
     }
 }
 
-Image drawBadge(int badge, bool korean) {
-    Image a(100, 100);
-    const BadgeLook& look = kBadges[badge];
+// Plaque size in art pixels (upscaled by 3 in the pack).
+constexpr int kPlaqueW = 190, kPlaqueH = 100;
+
+/// True inside a rounded rectangle inset by `inset` from the plaque's edge.
+bool insidePlaque(int x, int y, float inset) {
+    const float r = 16 - inset;
+    const float px = x + 0.5f, py = y + 0.5f;
+    const float cx = std::clamp(px, 16.0f, kPlaqueW - 16.0f), cy = std::clamp(py, 16.0f, kPlaqueH - 16.0f);
+    return std::hypot(px - cx, py - cy) <= r;
+}
+
+void drawPlaque(Image& a, Rgba medal, bool korean) {
+    const Rgba rim = shade(medal, 1.3f), face = shade(medal, 0.2f), deep = shade(medal, 0.1f);
+    for (int y = 0; y < kPlaqueH; ++y)
+        for (int x = 0; x < kPlaqueW; ++x) {
+            if (!insidePlaque(x, y, 0)) continue;
+            if (!insidePlaque(x, y, 2.5f))
+                a.set(x, y, rim);
+            else if (!insidePlaque(x, y, 4))
+                a.set(x, y, shade(medal, 0.55f));
+            else
+                a.set(x, y, dither(face, deep, y / static_cast<float>(kPlaqueH), x, y));
+        }
+    // The seal behind the emblem: a ring in the medal colour, hexagonal on the Korean set.
     if (korean) {
-        std::vector<Point> hex;
-        for (int i = 0; i < 6; ++i)
-            hex.push_back({50 + std::cos(i * kPi / 3) * 48, 50 + std::sin(i * kPi / 3) * 46});
-        a.fillPolygon(hex, rgb(230, 190, 80));
-        std::vector<Point> inner;
-        for (int i = 0; i < 6; ++i)
-            inner.push_back({50 + std::cos(i * kPi / 3) * 42, 50 + std::sin(i * kPi / 3) * 40});
-        a.fillPolygon(inner, look.medal);
+        std::vector<Point> hex, inner;
+        for (int i = 0; i < 6; ++i) {
+            hex.push_back({95 + std::cos(i * kPi / 3) * 36, 46 + std::sin(i * kPi / 3) * 34});
+            inner.push_back({95 + std::cos(i * kPi / 3) * 33, 46 + std::sin(i * kPi / 3) * 31});
+        }
+        a.fillPolygon(hex, shade(medal, 0.8f));
+        a.fillPolygon(inner, shade(medal, 0.3f));
     } else {
-        a.fillCircle(50, 46, 40, rgb(240, 240, 250));
-        a.fillCircle(50, 46, 36, look.medal);
-        a.ring(50, 46, 33, 31.5f, shade(look.medal, 1.35f));
+        a.fillCircle(95, 46, 35, shade(medal, 0.8f));
+        a.fillCircle(95, 46, 32, shade(medal, 0.3f));
     }
-    drawEmblem(a, badge);
+    // Chevrons at both ends, the badge's colour in a pair of wings.
+    for (int side : {-1, 1}) {
+        const float x = 95 + side * 70.0f;
+        for (int k = 0; k < 3; ++k) {
+            const float dx = side * (k * 6.0f);
+            a.thickLine(x + dx, 30 + k * 2.0f, x + dx + side * 8, 46, 1.2f, shade(medal, 1.0f - 0.2f * k));
+            a.thickLine(x + dx + side * 8, 46, x + dx, 62 - k * 2.0f, 1.2f, shade(medal, 1.0f - 0.2f * k));
+        }
+    }
+}
+
+Image drawBadge(int badge, bool korean) {
+    Image a(kPlaqueW, kPlaqueH);
+    const BadgeLook& look = kBadges[badge];
+    drawPlaque(a, look.medal, korean);
+    Image emblem(100, 100);
+    drawEmblem(emblem, badge);
+    a.blit(emblem, 45, -2);
     if (korean) {
         for (int i = 0; i <= badge % 3; ++i)
-            a.fillCircle(50 + (i - (badge % 3) / 2.0f) * 10, 84, 3.2f, rgb(255, 240, 140));
+            a.fillCircle(95 + (i - (badge % 3) / 2.0f) * 10, 88, 3.2f, rgb(255, 240, 140));
     } else {
         const int textWidth = PixelFont::measure(look.banner, 1);
-        a.fillRect(50 - textWidth / 2 - 5, 78, textWidth + 10, 13, rgb(40, 30, 60));
-        a.strokeRect(50 - textWidth / 2 - 5, 78, textWidth + 10, 13, rgb(255, 230, 140));
-        PixelFont::drawCentred(a, look.banner, 50, 81, 1, kWhite);
+        a.fillRect(95 - textWidth / 2 - 5, 82, textWidth + 10, 13, rgb(40, 30, 60));
+        a.strokeRect(95 - textWidth / 2 - 5, 82, textWidth + 10, 13, rgb(255, 230, 140));
+        PixelFont::drawCentred(a, look.banner, 95, 85, 1, kWhite);
     }
     a.outline(kInk);
     return a.upscaled(3);

@@ -91,45 +91,95 @@ Image drawStar() {
     return img;
 }
 
-// Explosion variant 1: fire ball (11 frames); 2: bright shock ring (9); 3: smoke and sparks (9).
+// Explosions, 40 x 40: 1 fire ball (11 frames), 2 shock ring (9), 3 debris and smoke (9). Each opens
+// on a white-hot flash, so a kill reads at a glance even at scale 1, and burns out through yellow,
+// orange and red into thin smoke.
+constexpr int kBlast = 40;
+constexpr float kMid = kBlast / 2.0f;
+
+Rgba heat(float h, float alpha) { // 1 white-hot .. 0 dull red
+    const Rgba ramp[4] = {rgb(150, 20, 10), rgb(255, 90, 20), rgb(255, 200, 40), rgb(255, 255, 230)};
+    const float x = std::clamp(h, 0.0f, 1.0f) * 3;
+    const int i = std::min(2, static_cast<int>(x));
+    return withAlpha(mix(ramp[i], ramp[i + 1], x - i),
+                     static_cast<uint8_t>(255 * std::clamp(alpha, 0.0f, 1.0f)));
+}
+
+void drawFireBall(Image& img, float t, Random& r) {
+    const float rad = 5 + 13 * std::sqrt(t), fade = 1.0f - t * t;
+    img.fillCircle(kMid, kMid, rad, heat(0.35f - 0.35f * t, fade));
+    // Lumps of flame around the ball, hotter toward the middle.
+    for (int i = 0; i < 9; ++i) {
+        const float a = r.range(0, 2 * kPi), d = r.range(0.3f, 0.85f) * rad;
+        img.fillCircle(kMid + std::cos(a) * d, kMid + std::sin(a) * d, r.range(0.25f, 0.45f) * rad,
+                       heat(0.7f - 0.6f * t, fade));
+    }
+    img.fillCircle(kMid, kMid, rad * (0.65f - 0.35f * t), heat(0.9f - 0.5f * t, fade));
+    if (t < 0.5f) img.fillCircle(kMid, kMid, rad * 0.4f * (1 - 2 * t) + 1, heat(1, 1));
+    // Embers thrown out, then smoke where the ball was.
+    for (int i = 0; i < 10; ++i) {
+        const float a = r.range(0, 2 * kPi), d = rad * (1.0f + 0.5f * t) * r.range(0.9f, 1.15f);
+        img.fillCircle(kMid + std::cos(a) * d, kMid + std::sin(a) * d, 1.2f * (1 - t) + 0.4f,
+                       heat(0.8f, fade));
+    }
+    if (t > 0.5f)
+        for (int i = 0; i < 6; ++i) {
+            const float a = r.range(0, 2 * kPi), d = r.range(0, 0.7f) * rad;
+            img.fillCircle(kMid + std::cos(a) * d, kMid + std::sin(a) * d, r.range(2, 4),
+                           withAlpha(rgb(90, 70, 70), static_cast<uint8_t>(160 * (1 - t) * 2)));
+        }
+}
+
+void drawShockRing(Image& img, float t, Random& r) {
+    const float rad = 4 + 15 * t, fade = 1.0f - t;
+    img.fillCircle(kMid, kMid, std::max(0.0f, 9 - 12 * t), rgb(255, 255, 255));
+    img.fillCircle(kMid, kMid, std::max(0.0f, 12 - 12 * t), withAlpha(rgb(170, 230, 255), 170));
+    img.ring(kMid, kMid, rad, std::max(0.0f, rad - 4 * fade - 1),
+             withAlpha(rgb(200, 245, 255), static_cast<uint8_t>(255 * fade)));
+    img.ring(kMid, kMid, rad * 0.65f, std::max(0.0f, rad * 0.65f - 2),
+             withAlpha(rgb(255, 255, 255), static_cast<uint8_t>(230 * fade)));
+    // Sparks racing ahead of the ring.
+    for (int i = 0; i < 12; ++i) {
+        const float a = i * kPi / 6 + r.range(-0.15f, 0.15f), d0 = rad * 0.8f, d1 = rad * 1.15f;
+        img.thickLine(kMid + std::cos(a) * d0, kMid + std::sin(a) * d0, kMid + std::cos(a) * d1,
+                      kMid + std::sin(a) * d1, 0.6f,
+                      withAlpha(rgb(255, 255, 200), static_cast<uint8_t>(255 * fade)));
+    }
+}
+
+void drawDebris(Image& img, float t, Random& sparks) {
+    const float fade = 1.0f - t;
+    for (int i = 0; i < 7; ++i) {
+        const float a = i * 2 * kPi / 7 + 0.4f, d = 3 + 10 * t;
+        img.fillCircle(kMid + std::cos(a) * d, kMid + std::sin(a) * d, 3.5f + 4 * t,
+                       withAlpha(rgb(170, 160, 170), static_cast<uint8_t>(230 * fade)));
+        img.fillCircle(kMid + std::cos(a) * d - 1, kMid + std::sin(a) * d - 1, 2 + 2.5f * t,
+                       withAlpha(rgb(220, 210, 215), static_cast<uint8_t>(200 * fade)));
+    }
+    if (t < 0.45f) {
+        img.fillCircle(kMid, kMid, 9 * (1 - t * 2), heat(0.75f, 1));
+        img.fillCircle(kMid, kMid, 5 * (1 - t * 2), heat(1, 1));
+    }
+    // Sparks fly out along straight lines with short trails.
+    for (int i = 0; i < 14; ++i) {
+        const float a = sparks.range(0, 2 * kPi), speed = sparks.range(10, 19);
+        const float d = speed * t, tail = std::max(0.0f, d - 4);
+        img.thickLine(kMid + std::cos(a) * tail, kMid + std::sin(a) * tail, kMid + std::cos(a) * d,
+                      kMid + std::sin(a) * d, 0.7f, heat(0.9f - 0.5f * t, fade * 1.2f));
+    }
+}
+
 Image drawExplosion(int variant, int frame, int count) {
-    Image img(24, 24);
+    Image img(kBlast, kBlast);
     const float t = (frame - 1) / static_cast<float>(count - 1);
     Random r(seedOf("explosion") + variant * 31 + frame);
     Random sparks(seedOf("sparks") + variant);
-    const float fade = 1.0f - t;
-    if (variant == 1) {
-        const float rad = 3 + 8.5f * std::sqrt(t);
-        img.fillCircle(12, 12, rad, withAlpha(rgb(200, 40, 20), static_cast<uint8_t>(255 * fade)));
-        img.fillCircle(12, 12, rad * (0.8f - 0.4f * t),
-                       withAlpha(rgb(255, 150, 30), static_cast<uint8_t>(255 * fade)));
-        if (t < 0.6f) img.fillCircle(12, 12, rad * 0.45f * (1 - t), rgb(255, 250, 200));
-        for (int i = 0; i < 7; ++i) {
-            const float a = r.range(0, 2 * kPi), d = r.range(0.2f, 1.0f) * rad;
-            img.fillCircle(12 + std::cos(a) * d, 12 + std::sin(a) * d, r.range(0.8f, 2.0f) * fade + 0.3f,
-                           withAlpha(rgb(90, 60, 60), static_cast<uint8_t>(200 * t)));
-        }
-    } else if (variant == 2) {
-        const float rad = 2 + 10 * t;
-        img.fillCircle(12, 12, std::max(0.0f, 5 - 6 * t), rgb(255, 255, 255));
-        img.ring(12, 12, rad, std::max(0.0f, rad - 2.5f * fade - 0.8f),
-                 withAlpha(rgb(170, 230, 255), static_cast<uint8_t>(255 * fade)));
-        img.ring(12, 12, rad * 0.6f, std::max(0.0f, rad * 0.6f - 1.2f),
-                 withAlpha(rgb(255, 255, 255), static_cast<uint8_t>(200 * fade)));
-    } else {
-        for (int i = 0; i < 6; ++i) {
-            const float a = i * kPi / 3 + 0.4f, d = 2 + 6 * t;
-            img.fillCircle(12 + std::cos(a) * d, 12 + std::sin(a) * d, 2.5f + 2.5f * t,
-                           withAlpha(rgb(150, 140, 150), static_cast<uint8_t>(220 * fade)));
-        }
-        if (t < 0.4f) img.fillCircle(12, 12, 4 * (1 - t * 2), rgb(255, 220, 120));
-        for (int i = 0; i < 8; ++i) {
-            const float a = sparks.range(0, 2 * kPi), speed = sparks.range(6, 11);
-            img.set(static_cast<int>(12 + std::cos(a) * speed * t),
-                    static_cast<int>(12 + std::sin(a) * speed * t),
-                    withAlpha(rgb(255, 230, 120), static_cast<uint8_t>(255 * fade)));
-        }
-    }
+    if (variant == 1)
+        drawFireBall(img, t, r);
+    else if (variant == 2)
+        drawShockRing(img, t, r);
+    else
+        drawDebris(img, t, sparks);
     return img;
 }
 

@@ -110,11 +110,13 @@ Image drawLife(Rgba c) {
 }
 
 // Share button: a speech bubble with an outgoing arrow.
+// The share button: a speech bubble with an arrow in the upper part of its frame, so the battle's
+// infinity time label just below its corner stays clear.
 Image drawShare() {
     Image art(16, 16);
-    art.fillRect(1, 2, 14, 10, rgb(60, 170, 240));
-    art.fillPolygon(std::vector<Point>{{4, 11}, {4, 15}, {8, 11}}, rgb(60, 170, 240));
-    art.fillPolygon(std::vector<Point>{{4, 9}, {9, 5}, {9, 3}, {13, 6}, {9, 9}, {9, 7}}, kWhite);
+    art.fillRect(1, 1, 14, 8, rgb(60, 170, 240));
+    art.fillPolygon(std::vector<Point>{{3, 9}, {3, 13}, {6, 9}}, rgb(60, 170, 240));
+    art.fillPolygon(std::vector<Point>{{4, 7}, {9, 3.5f}, {9, 2}, {13, 4.5f}, {9, 7}, {9, 5.5f}}, kWhite);
     art.outline(kInk);
     return art.upscaled(2);
 }

@@ -130,37 +130,46 @@ Image drawLineBold() {
 // them, except the stage-clear top, which carries its own sign.
 struct PanelLook {
     Rgba face, rim, glow;
+    Rgba buttonFace; ///< face of the two buttons
 };
-constexpr PanelLook kOverLook{rgb(40, 8, 14, 235), rgb(255, 40, 40), rgb(120, 20, 30)};
-constexpr PanelLook kClearLook{rgb(6, 26, 40, 235), rgb(0, 255, 255), rgb(20, 90, 110)};
+constexpr PanelLook kOverLook{rgb(40, 8, 14, 235), rgb(255, 40, 40), rgb(120, 20, 30), rgb(40, 8, 14, 235)};
+// The stage-clear buttons are mid teal: their cyan label and the black one of the last planet's
+// dead button both stand out from it by more than 3:1.
+constexpr PanelLook kClearLook{rgb(6, 26, 40, 235), rgb(0, 255, 255), rgb(20, 90, 110), rgb(0, 115, 135)};
 
-Image drawPanel(const PanelLook& look, int w, int h, bool top) {
+Image drawPanel(const PanelLook& look, Rgba face, int w, int h, bool top) {
     Image art(w / 4, h / 4);
     const int aw = art.width(), ah = art.height();
-    art.fillRect(0, 0, aw, ah, look.face);
+    art.fillRect(0, 0, aw, ah, face);
     art.strokeRect(0, 0, aw, ah, look.rim);
     art.fillRect(1, 1, aw - 2, 1, look.glow);
     if (top) {
+        // The top carries a large word in its middle: the double rim and the studs keep to the edges.
         art.fillRect(2, 2, aw - 4, 1, look.rim);
         for (int x = 4; x < aw - 4; x += 6) art.set(x, ah - 3, look.glow);
     }
     return art.upscaled(4);
 }
 
+Image drawPanel(const PanelLook& look, int w, int h, bool top) {
+    return drawPanel(look, look.face, w, h, top);
+}
+
+// The top of both panels: tall enough that the game's 65-point title clears the rims.
+constexpr int kTopW = 600, kTopH = 136;
+
 Image drawClearTop() {
-    Image img = drawPanel(kClearLook, 600, 100, true);
-    PixelFont::drawCentred(img, "STAGE CLEAR", 300, 29, 6, rgb(0, 255, 255));
-    PixelFont::drawCentred(img, "STAGE CLEAR", 300, 26, 6, kWhite);
+    Image img = drawPanel(kClearLook, kTopW, kTopH, true);
+    PixelFont::drawCentred(img, "STAGE CLEAR", kTopW / 2, kTopH / 2 - 24 + 3, 6, rgb(0, 255, 255));
+    PixelFont::drawCentred(img, "STAGE CLEAR", kTopW / 2, kTopH / 2 - 24, 6, kWhite);
     return img;
 }
 
+// A panel button with an arrow at its outer end, outside the stretch the game's label can take.
 Image drawPanelButton(const PanelLook& look, bool left) {
-    Image img = drawPanel(look, 300, 80, false);
-    const int x = left ? 12 : 276;
-    img.fillPolygon(std::vector<Point>{{static_cast<float>(x), 40},
-                                       {x + 12.0f * (left ? 1 : -1), 30},
-                                       {x + 12.0f * (left ? 1 : -1), 50}},
-                    look.rim);
+    Image img = drawPanel(look, look.buttonFace, 300, 80, false);
+    const float tip = left ? 9 : 291, base = left ? 18 : 282;
+    img.fillPolygon(std::vector<Point>{{tip, 40}, {base, 32}, {base, 48}}, look.rim);
     return img;
 }
 
@@ -207,7 +216,7 @@ void addMenuArt(ArtBook& book) {
     for (const auto& [prefix, look] : panels) {
         const std::string p = prefix;
         const PanelLook l = look;
-        if (p == "ui_gameover_") book.add(p + "top.png", [l] { return drawPanel(l, 600, 100, true); });
+        if (p == "ui_gameover_") book.add(p + "top.png", [l] { return drawPanel(l, kTopW, kTopH, true); });
         book.add(p + "title.png", [l] { return drawPanel(l, 600, 72, false); });
         book.add(p + "info.png", [l] { return drawPanel(l, 600, 60, false); });
         book.add(p + "btn_left.png", [l] { return drawPanelButton(l, true); });

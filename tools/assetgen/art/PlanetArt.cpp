@@ -118,16 +118,17 @@ Image drawPlanet(int n, int size) {
     return art.upscaled(2);
 }
 
-// A white padlock (tinted by the game) in the middle of a planet-sized frame.
+// A white padlock (tinted by the game) hanging from the top edge of a planet-sized frame: the game
+// centres the frame on a planet or on the locked mode button, and the word on the button stays clear.
 Image drawLock(int size) {
     const int half = size / 2;
     Image art(half, half);
     const float c = half / 2.0f, u = half / 60.0f;
-    art.ring(c, c - 6 * u, 7 * u, 4.5f * u, kWhite);
-    art.fillRect(static_cast<int>(c - 10 * u), static_cast<int>(c - 5 * u), static_cast<int>(20 * u),
-                 static_cast<int>(16 * u), rgb(230, 230, 240));
-    art.fillRect(static_cast<int>(c - 1.5f * u), static_cast<int>(c), static_cast<int>(3 * u),
-                 static_cast<int>(6 * u), rgb(60, 60, 80));
+    art.ring(c, 7 * u, 5.5f * u, 3.5f * u, kWhite);
+    art.fillRect(static_cast<int>(c - 8 * u), static_cast<int>(7 * u), static_cast<int>(16 * u),
+                 static_cast<int>(10 * u), rgb(230, 230, 240));
+    art.fillRect(static_cast<int>(c - 1.5f * u), static_cast<int>(10 * u), static_cast<int>(3 * u),
+                 static_cast<int>(4 * u), rgb(60, 60, 80));
     art.outline(kInk);
     return art.upscaled(2);
 }
