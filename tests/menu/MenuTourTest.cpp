@@ -1,8 +1,11 @@
-// A walk through every page in English and in Korean, drawn with the real renderer. Pictures of each
-// page go to $QF_MENU_SHOTS (or the test's temp directory) as menu_<page>_<language>.png.
+// A walk through every page in English and in Korean, drawn with the real renderer. Every page is
+// checked as a player sees it (every text fits its art and stands out from it, see ScreenAudit);
+// pictures of each page go to $QF_MENU_SHOTS (or the test's temp directory) as
+// menu_<page>_<language>.png.
 
 #include "menu/MenuFixture.h"
 #include "progress/BadgeManager.h"
+#include "support/ScreenAudit.h"
 
 #include <cstdlib>
 
@@ -14,8 +17,11 @@ class MenuTour : public MenuFixture {
         const char* wanted = std::getenv("QF_MENU_SHOTS");
         return (wanted != nullptr ? std::string(wanted) : dir.path()) + "/" + name;
     }
-    /// Draws the current frame into a picture, then stops drawing (software rendering is slow).
+    /// Checks the page, draws it into a picture, then stops drawing (software rendering is slow).
     void screenshot(const std::string& page) {
+        std::vector<std::string> faults = ScreenAudit::checkPage(*host, "menu " + page + " " + language);
+        EXPECT_TRUE(faults.empty()) << page << ": " << faults.size()
+                                    << " faults, the first: " << faults.front();
         if (!host->enableRendering()) return;
         std::string file = shotPath("menu_" + page + "_" + language + ".png");
         EXPECT_TRUE(host->saveScreenshot(file)) << file;
@@ -76,6 +82,13 @@ class MenuTour : public MenuFixture {
         BadgeManager::getInstance().checkAllBadges();
         bridge->setUnityAdReady(true);
     }
+    /// A first start: nothing conquered, the device language given.
+    void newcomer(int lang) {
+        language = lang == LANG_KOREAN ? "ko" : "en";
+        store().setBool(keys::UserDataEverSaved, true);
+        store().setInt(keys::DataLanguage, lang);
+        store().setInt(keys::DataCurrentPlanet, 0);
+    }
     std::string language;
 };
 
@@ -89,4 +102,19 @@ TEST_F(MenuTour, EveryPageInEnglish) {
 TEST_F(MenuTour, EveryPageInKorean) {
     veteran(LANG_KOREAN);
     tour();
+}
+
+// A new player's front page: the infinity button is locked and carries its lock.
+TEST_F(MenuTour, LockedFrontPageInEnglish) {
+    newcomer(LANG_ENGLISH);
+    ASSERT_TRUE(open());
+    runFor(1.0f);
+    screenshot("front-locked");
+}
+
+TEST_F(MenuTour, LockedFrontPageInKorean) {
+    newcomer(LANG_KOREAN);
+    ASSERT_TRUE(open());
+    runFor(1.0f);
+    screenshot("front-locked");
 }
