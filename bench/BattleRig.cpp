@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/storage/Settings.h"
 #include "platform/RecordingPlatformBridge.h"
 #include "progress/StoredKeys.h"
@@ -112,6 +113,10 @@ void BattleRig::runSeconds(double seconds) {
 
 bool BattleRig::enableRendering() {
     return host_->enableRendering();
+}
+
+void BattleRig::finishDrawing() {
+    if (auto* renderer = dynamic_cast<SdlRenderer*>(host_->getRenderer())) renderer->finish();
 }
 
 bool BattleRig::running() const {

@@ -37,6 +37,8 @@ class BattleRig {
     void runSeconds(double seconds);
     /// Draws every frame from now on with the offscreen OpenGL renderer; false when unavailable.
     bool enableRendering();
+    /// Waits for the offscreen renderer to finish the frames drawn so far (nothing without one).
+    void finishDrawing();
     /// True while the battle runs (not cleared, not over).
     bool running() const;
 

@@ -1,6 +1,6 @@
 // Game-level benchmarks: the cost of one simulated frame at the heaviest moments of the scripts (median
-// and 99th percentile, headless and with software rendering), the headless speed of whole planets as a
-// multiple of real time, and the process's peak memory. Each run also leaves a CSV under bench-results/.
+// and 99th percentile, headless and with software rendering) and the process's peak memory. Each run also
+// leaves a CSV under bench-results/.
 //
 // How a moment is reached: a seeded battle starts as the menu starts one; the stage manager's own
 // beginSpawn schedules the wanted wave (infinityRound is set through its own restart), and the script
@@ -8,15 +8,20 @@
 // frame, the invulnerability the game itself grants after a hit; auto-fire is on, so the guns shoot and
 // enemies die as in play.
 
+#include "BareBox2dWorld.h"
 #include "BattleRig.h"
 #include "FrameStats.h"
 
+#include "combat/Player.h"
+#include "engine/physics/PhysicsBody.h"
 #include "stage/StageManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,24 +102,6 @@ bool reach(BattleRig& rig, const Moment& moment, benchmark::State& state) {
     return rig.running();
 }
 
-void reportFrames(benchmark::State& state, const std::string& name, const FrameStats& stats, int peakEnemies,
-                  int peakBullets) {
-    state.counters["median_ms"] = stats.percentile(50);
-    state.counters["p99_ms"] = stats.percentile(99);
-    state.counters["max_ms"] = stats.percentile(100);
-    state.counters["peak_enemies"] = peakEnemies;
-    state.counters["peak_bullets"] = peakBullets;
-    state.counters["peak_rss_mb"] = FrameStats::peakMemoryMegabytes();
-    FrameStats::writeCsv(name, {{"frames", double(stats.count())},
-                                {"median_ms", stats.percentile(50)},
-                                {"p99_ms", stats.percentile(99)},
-                                {"max_ms", stats.percentile(100)},
-                                {"mean_ms", stats.mean()},
-                                {"peak_enemies", double(peakEnemies)},
-                                {"peak_bullets", double(peakBullets)},
-                                {"peak_rss_mb", FrameStats::peakMemoryMegabytes()}});
-}
-
 /// Measures the frames of one moment; each benchmark iteration is one frame.
 void BM_MomentFrame(benchmark::State& state, const Moment& moment, bool rendered) {
     BattleRig rig(moment.planet, kSeed);
@@ -138,46 +125,96 @@ void BM_MomentFrame(benchmark::State& state, const Moment& moment, bool rendered
         peakBullets = std::max(peakBullets, BattleRig::bulletCount());
     }
     std::string name = std::string("frame_") + moment.name + (rendered ? "_rendered" : "_headless");
-    reportFrames(state, name, stats, peakEnemies, peakBullets);
+    stats.report(state, name, peakEnemies, peakBullets);
 }
 
-/// A whole planet from the first frame to its stage clear (or ten minutes of game time), headless.
-void BM_WholePlanet(benchmark::State& state, _planetid planet) {
-    constexpr uint64_t kMaxFrames = 60 * 60 * 10;
-    for (auto _ : state) {
-        BattleRig rig(planet, kSeed);
-        if (!rig.ready()) {
-            state.SkipWithError("the battle did not start");
-            return;
-        }
-        FrameStats stats;
-        int peakEnemies = 0, peakBullets = 0;
-        uint64_t frames = 0;
-        auto begin = std::chrono::steady_clock::now();
-        for (; frames < kMaxFrames && rig.running(); ++frames) {
-            auto start = std::chrono::steady_clock::now();
-            rig.frame();
-            stats.add(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            peakEnemies = std::max(peakEnemies, BattleRig::enemyCount());
-            peakBullets = std::max(peakBullets, BattleRig::bulletCount());
-        }
-        std::chrono::duration<double> wall = std::chrono::steady_clock::now() - begin;
-        state.SetIterationTime(wall.count());
-        double gameSeconds = double(frames) / 60.0;
-        state.counters["game_s"] = gameSeconds;
-        state.counters["x_realtime"] = gameSeconds / wall.count();
-        state.counters["cleared"] = rig.running() ? 0 : 1;
-        std::string name = "planet" + std::to_string(int(planet) + 1) + "_whole";
-        reportFrames(state, name, stats, peakEnemies, peakBullets);
-        FrameStats::writeCsv(name + "_speed", {{"game_s", gameSeconds},
-                                               {"wall_s", wall.count()},
-                                               {"x_realtime", gameSeconds / wall.count()},
-                                               {"peak_rss_mb", FrameStats::peakMemoryMegabytes()}});
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+/// A busy battle frame through the offscreen OpenGL renderer, drawing included: each iteration simulates
+/// and draws one frame at planet 5's 333 popcorns and waits until Mesa has drawn it. cpu_ms counts every
+/// thread of the process (Mesa draws on its own threads).
+void BM_BusyRenderedFrame(benchmark::State& state) {
+    const Moment& moment = kMoments[0];
+    BattleRig rig(moment.planet, kSeed);
+    if (!reach(rig, moment, state)) {
+        state.SkipWithError("the battle did not reach the moment");
+        return;
     }
+    if (!rig.enableRendering()) {
+        state.SkipWithError("offscreen OpenGL renderer unavailable");
+        return;
+    }
+    rig.frame(); // uploads the textures
+    rig.finishDrawing();
+    FrameStats wall, cpu;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        double cpuBegin = processCpuSeconds();
+        rig.frame();
+        rig.finishDrawing();
+        std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+        state.SetIterationTime(spent.count());
+        wall.add(spent.count() * 1000.0);
+        cpu.add((processCpuSeconds() - cpuBegin) * 1000.0);
+    }
+    state.counters["median_ms"] = wall.percentile(50);
+    state.counters["p99_ms"] = wall.percentile(99);
+    state.counters["cpu_median_ms"] = cpu.percentile(50);
+    FrameStats::writeCsv("busy_rendered_frame_planet5", {{"median_ms", wall.percentile(50)},
+                                                         {"p99_ms", wall.percentile(99)},
+                                                         {"cpu_median_ms", cpu.percentile(50)},
+                                                         {"cpu_mean_ms", cpu.mean()}});
 }
 
-constexpr _planetid kWholePlanets[] = {PLANET_1, PLANET_5, PLANET_9, PLANET_13, PLANET_16};
+/// The Box2D world under the battle, reached through the ship's body; null without one.
+const b2World* gameWorld() {
+    Player* ship = Player::getInstance();
+    engine::PhysicsBody* body = ship ? ship->getPhysicsBody() : nullptr;
+    auto* backend = body ? static_cast<const b2Body*>(body->getBackendBody()) : nullptr;
+    return backend ? backend->GetWorld() : nullptr;
+}
+
+/// The game's frame at infinity round 7 against a bare Box2D step over a copy of the same bodies, each
+/// moving by velocity; each iteration is one game frame and one bare step on that frame's bodies.
+void BM_GameFrameVsBareBox2d(benchmark::State& state) {
+    const Moment& moment = kMoments[std::size(kMoments) - 1];
+    BattleRig rig(moment.planet, kSeed);
+    if (!reach(rig, moment, state) || !gameWorld()) {
+        state.SkipWithError("the battle did not reach the moment");
+        return;
+    }
+    constexpr float dt = 1.0f / 60.0f;
+    FrameStats game, bare;
+    int bodies = 0, sensors = 0;
+    for (auto _ : state) {
+        BareBox2dWorld::Positions before = BareBox2dWorld::positionsOf(*gameWorld());
+        auto begin = std::chrono::steady_clock::now();
+        rig.frame();
+        std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+        state.SetIterationTime(spent.count());
+        game.add(spent.count() * 1000.0);
+        if (!gameWorld()) continue;
+        BareBox2dWorld copy(*gameWorld(), before, dt);
+        bare.add(copy.timedStep(dt) * 1000.0);
+        bodies = std::max(bodies, copy.bodyCount());
+        sensors = std::max(sensors, copy.sensorCount());
+    }
+    double ratio = bare.percentile(50) > 0 ? game.percentile(50) / bare.percentile(50) : 0.0;
+    state.counters["game_median_ms"] = game.percentile(50);
+    state.counters["bare_box2d_median_ms"] = bare.percentile(50);
+    state.counters["ratio"] = ratio;
+    state.counters["peak_bodies"] = bodies;
+    state.counters["peak_sensors"] = sensors;
+    FrameStats::writeCsv("game_vs_bare_box2d", {{"game_median_ms", game.percentile(50)},
+                                                {"bare_box2d_median_ms", bare.percentile(50)},
+                                                {"ratio", ratio},
+                                                {"peak_bodies", double(bodies)},
+                                                {"peak_sensors", double(sensors)}});
+}
 
 int registerAll() {
     for (const Moment& moment : kMoments) {
@@ -191,13 +228,14 @@ int registerAll() {
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    for (_planetid planet : kWholePlanets) {
-        std::string name = "BM_WholePlanet/planet" + std::to_string(int(planet) + 1);
-        benchmark::RegisterBenchmark(name.c_str(), BM_WholePlanet, planet)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kSecond);
-    }
+    benchmark::RegisterBenchmark("BM_BusyRenderedFrame/planet5_333_popcorns", BM_BusyRenderedFrame)
+        ->Iterations(int64_t(kMoments[0].window * 60.0))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GameFrameVsBareBox2d/infinity_round7", BM_GameFrameVsBareBox2d)
+        ->Iterations(int64_t(kMoments[std::size(kMoments) - 1].window * 60.0))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     return 0;
 }
 

@@ -353,11 +353,17 @@ PilotResult PilotSession::runHeadless(const PilotOptions& options) {
         } else {
             HeadlessInput input(headless, app);
             bool running = drive.maxFrames() > 0;
+            double worstMs = 0.0;
             while (running) {
                 drive.beforeFrame(framesRun, input);
+                auto begin = std::chrono::steady_clock::now();
                 headless.runFrames(1);
+                worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(
+                                                std::chrono::steady_clock::now() - begin)
+                                                .count());
                 running = drive.afterFrame(++framesRun);
             }
+            result.summary.worstFrameMs = worstMs;
         }
         drive.finish(framesRun);
         tearDown();

@@ -21,7 +21,9 @@ std::string RunSummary::toJson() const {
 }
 
 std::string RunSummary::toJsonWithWall() const {
+    char worst[48] = "";
+    if (worstFrameMs) std::snprintf(worst, sizeof worst, ",\"worst_frame_ms\":%.3f", *worstFrameMs);
     char wall[48];
     std::snprintf(wall, sizeof wall, ",\"wall_seconds\":%.3f}", wallSeconds);
-    return members(*this) + wall;
+    return members(*this) + worst + wall;
 }

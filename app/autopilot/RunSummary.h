@@ -2,6 +2,7 @@
 // The final line of an autopilot or replay run.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 /// How a run ended and what it achieved. Everything but wallSeconds is decided by the game alone,
@@ -15,12 +16,14 @@ struct RunSummary {
     int shots = 0;
     int warps = 0;
     double wallSeconds = 0.0; ///< real time the run took; not reproducible
+    /// Wall time of the slowest simulated frame (headless runs, which time each frame); not reproducible.
+    std::optional<double> worstFrameMs;
 
     /// Game time in seconds (frames of 1/60 s).
     double gameTime() const { return double(frames) / 60.0; }
     /// The reproducible part as one JSON object: outcome, frames, game_time, kills, coins, lives_left,
     /// shots, warps.
     std::string toJson() const;
-    /// toJson with wall_seconds added as the last member.
+    /// toJson with worst_frame_ms (when frames were timed) and, as the last member, wall_seconds added.
     std::string toJsonWithWall() const;
 };

@@ -226,6 +226,15 @@ std::vector<uint8_t> SdlRenderer::readPixels() {
     return pixels;
 }
 
+void SdlRenderer::finish() {
+    flush();
+    if (width_ <= 0 || height_ <= 0) return;
+    uint8_t pixel[4];
+    SDL_Rect corner{0, 0, 1, 1};
+    SDL_SetRenderTarget(renderer_, frame_);
+    SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+}
+
 void SdlRenderer::present() {
     flush();
     if (frame_) {

@@ -40,6 +40,9 @@ class SdlRenderer : public Renderer {
     std::vector<uint8_t> readPixels() override;
     void releaseTexture(Texture* texture) override;
 
+    /// Waits until everything drawn so far is on the frame (reads back one pixel), so a benchmark can
+    /// time the drawing itself rather than the queueing of it.
+    void finish();
     /// Shows the last drawn frame in the window.
     void present();
     /// Follows a change of the window's size: the frame texture takes the new output size.
