@@ -1,17 +1,23 @@
 #pragma once
 // A node that draws text from a TrueType font.
 
+#include "engine/core/GlyphAtlas.h"
 #include "engine/core/Sprite.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
 /// Horizontal alignment of the lines of a label.
 enum class TextAlignment { Left, Center, Right };
 
-/// UTF-8 text (Korean included) rendered with a TrueType font at a point size. The content size is
-/// the rendered text's size; it changes whenever the text, font or width change.
+/// UTF-8 text (Korean included) drawn with a TrueType font at a point size. The text is laid out as
+/// SDL_ttf lays it out and drawn as quads of the font's cached glyphs (GlyphAtlas), so changing the
+/// text rasterises nothing new once its characters have been seen. A line that SDL_ttf's shaping
+/// changes (a ligature such as "fi", kerning) is not what its glyphs add up to: such a text is
+/// rasterised whole instead, once per change of text. Colour and shadow never rasterise. The content
+/// size is the laid-out text's size; it changes whenever the text, font or width change.
 class Label : public Sprite {
   public:
     /// Null (logged) when the font file cannot be opened.
@@ -34,15 +40,31 @@ class Label : public Sprite {
     float getFontSize() const { return fontSize_; }
     const std::string& getFontFile() const { return fontFile_; }
 
+    /// The label as one straight-alpha RGBA picture of its content size (rows top to bottom), composed
+    /// from the cached glyphs the way draw() lays them: for screenshots of text and for tests.
+    std::vector<uint8_t> composePixels() const;
+
     /// Number of characters the font cannot draw in `text` (0 when every glyph is present).
     static int countMissingGlyphs(const std::string& fontFile, const std::string& text);
+
+    void draw(const DrawContext& context) override;
 
   protected:
     Label() = default;
     ~Label() override;
 
   private:
-    void rebuild();
+    /// A glyph at its place: the top left of its atlas pixels in the label's text box (y down).
+    struct Placed {
+        const Glyph* glyph;
+        float x, y;
+    };
+    void layout();
+    bool layOutGlyphs();
+    void layOutWhole();
+    /// Places the line's glyphs with its pen at x; returns the pen's end.
+    int placeLine(const std::string& line, int x, int y);
+    std::vector<std::string> splitLines() const;
 
     std::string text_;
     std::string fontFile_;
@@ -53,6 +75,13 @@ class Label : public Sprite {
     bool shadow_ = false;
     Color4B shadowColor_{0, 0, 0, 128};
     Vec2 shadowOffset_;
+    GlyphAtlas* atlas_ = nullptr;
+    std::vector<Placed> placed_;
+    Ptr<Texture> whole_; ///< the text rasterised whole, when its glyphs do not add up to it
+    Glyph wholeGlyph_;
+    Size textSize_;    ///< the laid-out text without its shadow
+    Vec2 textOrigin_;  ///< where the text box sits in the content box (y down)
+    Vec2 shadowShift_; ///< the shadow relative to the text (y down)
 };
 
 } // namespace engine

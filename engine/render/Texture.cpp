@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -51,6 +52,24 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
 Texture::~Texture() {
     if (!backendHandle_) return;
     if (Renderer* renderer = Director::getInstance().getRenderer()) renderer->releaseTexture(this);
+}
+
+void Texture::writePixels(int x, int y, int width, int height, const uint8_t* rgba) {
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > width_ || y + height > height_) return;
+    const size_t row = size_t(width) * 4;
+    for (int k = 0; k < height; ++k)
+        std::memcpy(pixels_.data() + (size_t(y + k) * size_t(width_) + size_t(x)) * 4, rgba + row * size_t(k),
+                    row);
+    Rect written{float(x), float(y), float(width), float(height)};
+    if (changed_.size.width <= 0) {
+        changed_ = written;
+        return;
+    }
+    float left = std::min(changed_.origin.x, written.origin.x);
+    float top = std::min(changed_.origin.y, written.origin.y);
+    float right = std::max(changed_.origin.x + changed_.size.width, written.origin.x + written.size.width);
+    float bottom = std::max(changed_.origin.y + changed_.size.height, written.origin.y + written.size.height);
+    changed_ = Rect(left, top, right - left, bottom - top);
 }
 
 void Texture::setFilter(TextureFilter filter) {

@@ -26,6 +26,12 @@ class Texture : public Ref {
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    /// Replaces a rectangle of pixels (straight RGBA8, rows top to bottom, `width` * 4 bytes each); the
+    /// renderer uploads the changed rectangle before the texture's next draw.
+    void writePixels(int x, int y, int width, int height, const uint8_t* rgba);
+    /// The rectangle changed since the renderer last uploaded (empty when none), and its reset.
+    const Rect& getChangedRect() const { return changed_; }
+    void clearChangedRect() { changed_ = Rect(); }
     void setFilter(TextureFilter filter);
     TextureFilter getFilter() const { return filter_; }
     const std::string& getPath() const { return path_; }
@@ -49,6 +55,7 @@ class Texture : public Ref {
     std::string path_;
     void* backendHandle_ = nullptr;
     bool backendDirty_ = false;
+    Rect changed_;
 };
 
 } // namespace engine

@@ -97,6 +97,7 @@ SdlRenderer::Upload* SdlRenderer::uploadFor(Texture* texture) {
         SDL_SetTextureScaleMode(upload->texture, sdlScaleMode(texture->getFilter()));
         texture->setBackendDirty(false);
     }
+    if (texture->getChangedRect().size.width > 0) uploadChangedRect(texture, *upload);
     return upload;
 }
 
@@ -112,6 +113,7 @@ SdlRenderer::Upload* SdlRenderer::createUpload(Texture* texture) {
     SDL_UpdateTexture(sdlTexture, nullptr, texture->getPixels().data(), w * 4);
     SDL_SetTextureScaleMode(sdlTexture, sdlScaleMode(texture->getFilter()));
     texture->setBackendDirty(false);
+    texture->clearChangedRect();
     Upload& upload = uploads_[texture];
     upload.owner = this;
     upload.texture = sdlTexture;
@@ -119,6 +121,18 @@ SdlRenderer::Upload* SdlRenderer::createUpload(Texture* texture) {
     // Another renderer's upload keeps the handle; this one is then found through the registry.
     if (!texture->getBackendHandle()) texture->setBackendHandle(&upload);
     return &upload;
+}
+
+void SdlRenderer::uploadChangedRect(Texture* texture, Upload& upload) {
+    const Rect& changed = texture->getChangedRect();
+    SDL_Rect area{int(changed.origin.x), int(changed.origin.y), int(changed.size.width),
+                  int(changed.size.height)};
+    // Queued draws still read the texture as it was.
+    if (batchTexture_ == upload.texture) flush();
+    const size_t pitch = size_t(texture->getPixelsWide()) * 4;
+    const uint8_t* first = texture->getPixels().data() + size_t(area.y) * pitch + size_t(area.x) * 4;
+    SDL_UpdateTexture(upload.texture, &area, first, int(pitch));
+    texture->clearChangedRect();
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,

@@ -63,6 +63,7 @@ class SdlRenderer : public Renderer {
     };
     Upload* uploadFor(Texture* texture);
     Upload* createUpload(Texture* texture);
+    void uploadChangedRect(Texture* texture, Upload& upload);
     void flush();
     void releaseUnused();
     void destroyUpload(Texture* texture, Upload& upload);
