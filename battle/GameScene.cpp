@@ -22,7 +22,7 @@ constexpr int kListenerPriority = 1;
 
 } // namespace
 
-Vec2 GameScene::previousTapPoint;
+ProcessWide<Vec2> GameScene::previousTapPoint{Vec2()};
 
 Ptr<Scene> GameScene::createScene() {
     Ptr<Scene> scene = Scene::createWithPhysics();

@@ -4,6 +4,7 @@
 
 #include "combat/BattleContext.h"
 #include "common/Enums.h"
+#include "common/ProcessState.h"
 #include "engine/core/Action.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventListener.h"
@@ -187,7 +188,7 @@ class GameScene : public engine::Layer, public BattleContext, public StageHost {
     engine::PhysicsWorld* physicsWorld = nullptr; ///< world of the scene holding the layer
 
     /// The previous tap point, shared by every battle of the process.
-    static engine::Vec2 previousTapPoint;
+    static ProcessWide<engine::Vec2> previousTapPoint;
 
   protected:
     GameScene() = default;

@@ -1,8 +1,10 @@
 #include "BattleRig.h"
 
 #include "battle/MenuExit.h"
+#include "battle/StartRun.h"
 #include "combat/BulletManager.h"
 #include "combat/Player.h"
+#include "common/ProcessState.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/null/NullAudio.h"
 #include "engine/core/Director.h"
@@ -49,12 +51,7 @@ BattleRig::BattleRig(_planetid planet, uint32_t seed) : dataDir_(makeDataDir()) 
     Settings::getInstance().setBool(keys::DataScreenShake, true);
     Settings::getInstance().flush();
 
-    Player::createPlayer(SHIP_K123, BONUS_NONE, BONUS_NONE);
-    StageManager* stage = StageManager::getInstance();
-    stage->currentPlanet = planet;
-    stage->reset();
-    BulletManager::getInstance().reset();
-    scene_ = GameScene::createScene();
+    scene_ = startRun(planet, SHIP_K123);
     if (!scene_) return;
     layer_ = GameScene::of(scene_);
     Director::getInstance().runWithScene(scene_);
@@ -64,10 +61,7 @@ BattleRig::~BattleRig() {
     Director::getInstance().setRenderer(nullptr);
     layer_ = nullptr;
     scene_ = nullptr;
-    Player::exit();
-    StageManager::getInstance()->items.clear();
-    StageManager::getInstance()->enemies.clear();
-    BulletManager::getInstance().reset();
+    ProcessState::resetAll();
     Director::getInstance().reset();
     host_.reset();
     MenuExit::setFactory({});

@@ -52,7 +52,7 @@ bool shipReady() {
 
 } // namespace
 
-int Buddy::yellowCounter = 0;
+ProcessWide<int> Buddy::yellowCounter{0};
 
 Ptr<Buddy> Buddy::create(_buddytype type) {
     const BuddyKind* kind = findKind(type);

@@ -2,6 +2,7 @@
 // The drone that flies beside the ship and fires on its own schedule.
 
 #include "common/Enums.h"
+#include "common/ProcessState.h"
 #include "engine/core/Sprite.h"
 
 /// One of five drone types, bought before a run. The ship's update drives its following.
@@ -29,7 +30,7 @@ class Buddy : public engine::Sprite {
     void firePink(float dt);   ///< five curving red shots
 
     /// The yellow drone's beam counter, 0-31 (process-wide).
-    static int yellowCounter;
+    static ProcessWide<int> yellowCounter;
 
     float offsetX = 0.0f; ///< wanted place relative to the ship
     float offsetY = 0.0f;

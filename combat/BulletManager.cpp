@@ -5,6 +5,7 @@
 #include "combat/Bullet.h"
 #include "combat/Enemy.h"
 #include "combat/Player.h"
+#include "common/ProcessState.h"
 #include "common/SoundManager.h"
 #include "common/ZelkUtil.h"
 #include "engine/core/ActionComposite.h"
@@ -20,6 +21,9 @@
 using namespace engine;
 
 namespace {
+
+const ProcessState::Enrolment kFreshBullets(ProcessState::Phase::Objects,
+                                            [] { BulletManager::getInstance().startFresh(); });
 
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kTravel = 3000.0f;
@@ -124,6 +128,10 @@ void BulletManager::deleteBulletCallback(Bullet* bullet) {
     auto it = std::find(list.begin(), list.end(), hold);
     if (it != list.end()) list.erase(it);
     bullet->removeFromParentAndCleanup(true);
+}
+
+void BulletManager::startFresh() {
+    *this = BulletManager();
 }
 
 void BulletManager::reset() {

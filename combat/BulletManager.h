@@ -30,6 +30,8 @@ class BulletManager {
     void deleteBulletCallback(Bullet* bullet);
     /// Empties both lists and zeroes the shot count (start of a run).
     void reset();
+    /// Every field back to its initial value (the pink curve included), as in a new process.
+    void startFresh();
     /// A red bomb explosion of random scale 2-4 at a point; the int is unused.
     void showBombExplodsion(const engine::Vec2& position, int unused);
 

@@ -170,8 +170,8 @@ const char* probeFrame(int i) {
 
 } // namespace
 
-int Enemy::boss1MoveCount = 0;
-int Enemy::boss2MoveCount = 0;
+ProcessWide<int> Enemy::boss1MoveCount{0};
+ProcessWide<int> Enemy::boss2MoveCount{0};
 
 std::string Enemy::getFileName(_enemyid id) {
     if (id == ENEMY_ROCK) return resources::rockFrameName(util().randomInt(1, 2));

@@ -2,6 +2,7 @@
 // Every hostile object of a stage: rocks, fighters, turrets, orbs, probes and the two bosses.
 
 #include "common/Enums.h"
+#include "common/ProcessState.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sprite.h"
 
@@ -79,9 +80,9 @@ class Enemy : public engine::Sprite {
     void fireBoss2Popcorn();
 
     /// Moves since the first boss last attacked (process-wide).
-    static int boss1MoveCount;
+    static ProcessWide<int> boss1MoveCount;
     /// Moves since the second boss last fired its laser volley (process-wide).
-    static int boss2MoveCount;
+    static ProcessWide<int> boss2MoveCount;
 
     bool started = false; ///< the first per-frame update has run
     _enemyid enemyId = ENEMY_ROCK;

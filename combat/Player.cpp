@@ -8,6 +8,7 @@
 #include "common/DevManager.h"
 #include "common/GameEvents.h"
 #include "common/LogColor.h"
+#include "common/ProcessState.h"
 #include "common/ResourceInventory.h"
 #include "common/SoundManager.h"
 #include "common/TuningManager.h"
@@ -29,6 +30,8 @@
 using namespace engine;
 
 namespace {
+
+const ProcessState::Enrolment kNoShip(ProcessState::Phase::Objects, [] { Player::exit(); });
 
 Player* gInstance = nullptr;
 
@@ -73,7 +76,7 @@ Size visibleSize() {
 
 } // namespace
 
-std::array<int, 5> Player::gunCounters{};
+ProcessWide<std::array<int, 5>> Player::gunCounters{{}};
 
 // --- creation -----------------------------------------------------------------------------------
 
@@ -481,10 +484,10 @@ int Player::normalFireTypeToItemType(int fireType) {
 
 template <class Fire> void Player::fireGun(int counterIndex, int modulo, Fire&& fire) {
     if (!touching) return;
-    int counter = gunCounters[counterIndex];
+    int counter = gunCounters.get()[counterIndex];
     fire(getPosition(), counter, false);
     if (ghostActive) fire(getGhostShipPosition(), counter, true);
-    gunCounters[counterIndex] = (counter + 1) % modulo;
+    gunCounters.get()[counterIndex] = (counter + 1) % modulo;
 }
 
 void Player::fireGreen(float) {

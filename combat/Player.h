@@ -3,6 +3,7 @@
 
 #include "combat/PlayerShipConfig.h"
 #include "common/Enums.h"
+#include "common/ProcessState.h"
 #include "engine/core/Action.h"
 #include "engine/core/Sprite.h"
 
@@ -107,7 +108,7 @@ class Player : public engine::Sprite {
 
     /// Volley counters shared by the ship and the ghost, process-wide: green, blue, red, white (0-9),
     /// rainbow (0-19).
-    static std::array<int, 5> gunCounters;
+    static ProcessWide<std::array<int, 5>> gunCounters;
 
     bool lightningActive = false;
     bool steelRainActive = false;

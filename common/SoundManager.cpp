@@ -1,8 +1,12 @@
 #include "common/SoundManager.h"
 
+#include "common/ProcessState.h"
 #include "engine/audio/Audio.h"
 
 namespace {
+
+const ProcessState::Enrolment kFreshSound(ProcessState::Phase::Values,
+                                          [] { SoundManager::getInstance().startFresh(); });
 
 constexpr const char* kMusicFiles[] = {"bgm_menu.mp3", "bgm_game.mp3", "bgm_game2.mp3", "bgm_boss.mp3"};
 constexpr const char* kEffectFiles[] = {"sp_ready.wav", "menu_back.wav",    "menu_tap.wav",    "emp.wav",

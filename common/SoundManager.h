@@ -76,6 +76,9 @@ class SoundManager {
     /// Seconds since the throttled effect last played (tests read it).
     float getThrottleTimer(Throttle which) const { return timers[which]; }
 
+    /// Every field back to its initial value (throttle timers included), as in a new process.
+    void startFresh() { *this = SoundManager(); }
+
   private:
     SoundManager() = default;
     void playMusic(const char* file, bool loop);

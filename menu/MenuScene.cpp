@@ -1,7 +1,6 @@
 #include "menu/MenuScene.h"
 
-#include "battle/GameScene.h"
-#include "combat/BulletManager.h"
+#include "battle/StartRun.h"
 #include "combat/Player.h"
 #include "common/ActionsManager.h"
 #include "common/DevManager.h"
@@ -18,14 +17,13 @@
 #include "platform/PlatformBridge.h"
 #include "progress/BadgeManager.h"
 #include "progress/StoredKeys.h"
-#include "stage/StageManager.h"
 
 #include <algorithm>
 
 using namespace engine;
 using namespace menustyle;
 
-_planetid kNextPlanetId = PLANET_NONE;
+ProcessWide<_planetid> kNextPlanetId{PLANET_NONE};
 
 namespace {
 
@@ -33,8 +31,6 @@ constexpr float kDesignHeight = 1156.0f;
 constexpr float kSmallDesignWidth = 750.0f;
 constexpr float kBigDesignWidth = 1500.0f;
 constexpr float kBigFrameWidth = 1200.0f;
-constexpr float kBattleDesignWidth = 1100.0f;
-constexpr float kBattleDesignHeight = 1156.0f;
 constexpr float kBattleFadeSeconds = 0.4f;
 constexpr float kFlyOutSeconds = 1.1f;
 constexpr float kShimmerSeconds = 3.0f;
@@ -412,15 +408,10 @@ void MenuScene::replaceGameScene(Node* node) {
     (void)node;
     SoundManager::getInstance().stopCurrentMusic();
     if (coinBonus != BONUS_NONE) BadgeManager::getInstance().useCoin(getBonusCost(coinBonus));
-    Player::createPlayer(shipType, coinBonus, videoBonus);
-    StageManager* stage = StageManager::getInstance();
-    stage->currentPlanet = static_cast<_planetid>(selectedPlanet - 1);
-    stage->reset();
-    BulletManager::getInstance().reset();
     Director& director = Director::getInstance();
     director.getEventDispatcher().removeAllEventListeners();
-    director.setDesignResolutionSize(kBattleDesignWidth, kBattleDesignHeight);
-    Ptr<Scene> battle = GameScene::createScene();
+    Ptr<Scene> battle =
+        startRun(static_cast<_planetid>(selectedPlanet - 1), shipType, RunBonuses{coinBonus, videoBonus});
     if (!battle) {
         LogColor::red("[ERROR] the battle scene could not be created");
         return;

@@ -3,6 +3,7 @@
 // with the pre-game bonuses, settings, language, achievements) over a rotating star field.
 
 #include "common/Enums.h"
+#include "common/ProcessState.h"
 #include "engine/core/Action.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventListener.h"
@@ -16,7 +17,7 @@
 
 /// The planet at which the next menu scene opens: PLANET_NONE the front page, PLANET_INFINITY ship
 /// select for the infinity mode, any other planet the planet page.
-extern _planetid kNextPlanetId;
+extern ProcessWide<_planetid> kNextPlanetId;
 
 /// The menu layer. Pages are groups of nodes on this one layer that fade in and out; the star field,
 /// the top line and the top-row buttons stay. Every control is hit-tested in onTouchesBegan.

@@ -5,6 +5,7 @@
 #include "combat/Player.h"
 #include "common/GameEvents.h"
 #include "common/LogColor.h"
+#include "common/ProcessState.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
@@ -17,6 +18,9 @@
 using namespace engine;
 
 namespace {
+
+const ProcessState::Enrolment kFreshStage(ProcessState::Phase::Objects,
+                                          [] { StageManager::getInstance()->startFresh(); });
 
 constexpr float kMagnetDistance = 300.0f;
 constexpr double kMagnetPull = 0.18;
@@ -51,6 +55,10 @@ StageManager* StageManager::getInstance() {
     // Never destroyed: the lists hold scene-graph nodes, which must not outlive the engine at exit.
     static StageManager* instance = new StageManager();
     return instance;
+}
+
+void StageManager::startFresh() {
+    *this = StageManager();
 }
 
 void StageManager::reset() {

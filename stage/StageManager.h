@@ -164,6 +164,9 @@ class StageManager {
     /// Every live enemy on the field, boss parts included.
     std::vector<engine::Ptr<Enemy>> enemies;
 
+    /// Every field back to its initial value, as in a new process.
+    void startFresh();
+
   private:
     StageManager() = default;
     ~StageManager() = default;

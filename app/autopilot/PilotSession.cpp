@@ -8,6 +8,7 @@
 #include "battle/GameScene.h"
 #include "combat/BulletManager.h"
 #include "combat/Player.h"
+#include "common/ProcessState.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Entropy.h"
@@ -112,17 +113,6 @@ _planetid planetFromText(const std::string& text) {
     return n >= 1 && n <= 16 ? _planetid(n - 1) : PLANET_NONE;
 }
 
-/// Process-wide game state a new process would start with, so runs in one process repeat exactly.
-void resetProcessState() {
-    Player::exit();
-    Player::gunCounters = {};
-    GameScene::previousTapPoint = Vec2();
-    kNextPlanetId = PLANET_NONE;
-    StageManager::getInstance()->items.clear();
-    StageManager::getInstance()->enemies.clear();
-    BulletManager::getInstance().reset();
-}
-
 /// Lets the chosen planet be picked, as a save that has conquered the planets before it would.
 void unlockPlanet(_planetid planet) {
     Settings& settings = Settings::getInstance();
@@ -211,7 +201,7 @@ void Drive::startState(HostOptions& host) {
     Settings::resetInstance();
     applyCommonOptions(host);
     Settings::resetInstance();
-    resetProcessState();
+    ProcessState::resetAll(); // a new process's game state, so runs in one process repeat exactly
     if (player_) {
         SettingsSnapshot::restore(file_.settings);
     } else {

@@ -4,6 +4,7 @@
 
 #include "battle/GameScene.h"
 #include "battle/MenuExit.h"
+#include "battle/StartRun.h"
 #include "combat/BulletManager.h"
 #include "combat/Enemy.h"
 #include "combat/Item.h"
@@ -49,17 +50,11 @@ class BattleFixture : public GameWorldFixture {
         stopWorld();
     }
 
-    /// What the menu does before a battle: ship, planet, resets; then the battle scene runs.
+    /// The run starts as the menu starts it; then the battle scene runs.
     void startBattle(_planetid planet, _playershiptype ship = SHIP_K123) {
-        Player::createPlayer(ship, BONUS_NONE, BONUS_NONE);
+        // startWorld reset the process-wide state, so a tap left by an earlier test cannot pair into a warp.
+        scene = startRun(planet, ship);
         ASSERT_NE(Player::getInstance(), nullptr);
-        StageManager* stage = StageManager::getInstance();
-        stage->currentPlanet = planet;
-        stage->reset();
-        BulletManager::getInstance().reset();
-        // A fresh process's tap point: a tap left by an earlier test must not pair into a warp.
-        GameScene::previousTapPoint = engine::Vec2();
-        scene = GameScene::createScene();
         ASSERT_TRUE(scene);
         layer = GameScene::of(scene);
         ASSERT_TRUE(layer);

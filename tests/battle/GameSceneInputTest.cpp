@@ -72,7 +72,7 @@ TEST_F(InputTest, TwoFingersInOneEventAreTwoFingersButOneTapAtTheSecond) {
     uint32_t before = layer->lastTapTime;
     host->touches(EventDispatcher::TOUCH_BEGAN, {{1, Vec2(300, 500)}, {2, Vec2(800, 700)}});
     EXPECT_EQ(layer->fingersDown, 2);
-    EXPECT_EQ(GameScene::previousTapPoint, Vec2(800, 700));
+    EXPECT_EQ(GameScene::previousTapPoint.get(), Vec2(800, 700));
     EXPECT_NE(layer->lastTapTime, before);
     EXPECT_EQ(warps(), 0);
     // A quick tap next to the second finger warps: the event counted as one tap there.

@@ -88,7 +88,7 @@ TEST_F(BuddyTest, YellowFiresSevenBeamsPerThirtyTwoTicks) {
     Buddy::yellowCounter = 0;
     for (int i = 0; i < 32; ++i) buddy->fireYellow(0);
     EXPECT_EQ(BulletManager::getInstance().getShotCount(), 7);
-    EXPECT_EQ(Buddy::yellowCounter, 0);
+    EXPECT_EQ(Buddy::yellowCounter.get(), 0);
 }
 
 TEST_F(BuddyTest, PinkCurveFactorSweepsInTenths) {

@@ -9,6 +9,7 @@
 #include "combat/Enemy.h"
 #include "combat/Item.h"
 #include "combat/Player.h"
+#include "common/ProcessState.h"
 #include "common/ResourceInventory.h"
 #include "common/SoundManager.h"
 #include "engine/audio/Audio.h"
@@ -120,10 +121,7 @@ class CombatFixture : public ::testing::Test {
     }
 
     void TearDown() override {
-        Player::exit();
-        BulletManager::getInstance().reset();
-        StageManager::getInstance()->enemies.clear();
-        StageManager::getInstance()->items.clear();
+        ProcessState::resetAll();
         battle = nullptr;
         scene = nullptr;
         engine::Director::getInstance().reset();

@@ -242,7 +242,7 @@ TEST_F(EnemyTest, FirstBossNeverMovesThreeTimesInARow) {
     int longest = 0;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         host->runFrames(1);
-        longest = std::max(longest, Enemy::boss1MoveCount);
+        longest = std::max(longest, Enemy::boss1MoveCount.get());
     }
     EXPECT_LE(longest, 2);
     EXPECT_GT(effects("laser.wav"), 0u);

@@ -32,11 +32,11 @@ TEST_F(WeaponTest, FourGreensFireTheHeavyLaserEveryTenthVolley) {
     EXPECT_EQ(player->fireLevel[FIRE_GREEN], 4);
     EXPECT_TRUE(onlySchedules(player, {"fireGreen"}));
     player->touching = true;
-    Player::gunCounters[0] = 0;
+    Player::gunCounters.get()[0] = 0;
     for (int volley = 0; volley < 20; ++volley) player->fireGreen(0);
     EXPECT_EQ(countOf(BULLET_LASER_GREEN_HEAVY), 2u);
     EXPECT_EQ(countOf(BULLET_PLASMA), 20u + 4u * 6u);
-    EXPECT_EQ(Player::gunCounters[0], 0);
+    EXPECT_EQ(Player::gunCounters.get()[0], 0);
 }
 
 TEST_F(WeaponTest, AllFourColoursFireOnlyTheRainbow) {
@@ -60,7 +60,7 @@ TEST_F(WeaponTest, MixedQueueRunsColoursSideBySide) {
     ASSERT_EQ(battle->picked.size(), 4u);
     EXPECT_EQ(battle->picked.back(), (std::pair<_itemtype, int>{ITEM_RED, 4}));
     player->touching = true;
-    Player::gunCounters[3] = 0;
+    Player::gunCounters.get()[3] = 0;
     runFor(0.95f); // six red volleys of four shots; three white volleys, every other one a bomb
     EXPECT_GE(BulletManager::getInstance().getShotCount(), 6 * 4 + 1);
     EXPECT_GE(countOf(BULLET_BOMB_SMALL), 1u);

@@ -68,9 +68,7 @@ class StageFixture : public ::testing::Test {
     }
 
     void TearDown() override {
-        manager->items.clear();
-        manager->enemies.clear();
-        Player::exit();
+        ProcessState::resetAll();
         engine::Director::getInstance().reset();
         layer = nullptr;
         scene = nullptr;

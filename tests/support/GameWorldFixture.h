@@ -4,8 +4,7 @@
 // randomness and a headless host; torn down so the next test starts from a new process's state.
 
 #include "battle/MenuExit.h"
-#include "combat/BulletManager.h"
-#include "combat/Player.h"
+#include "common/ProcessState.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/null/NullAudio.h"
 #include "engine/core/Director.h"
@@ -18,7 +17,6 @@
 #include "engine/storage/TempDirectory.h"
 #include "menu/MenuScene.h"
 #include "platform/RecordingPlatformBridge.h"
-#include "stage/StageManager.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -28,6 +26,7 @@ class GameWorldFixture : public ::testing::Test {
   protected:
     /// Sets up the world with this seed and a device frame of width × height pixels.
     void startWorld(uint32_t seed, int width = 540, int height = 960) {
+        ProcessState::resetAll();
         engine::Log::setQuiet(std::getenv("QF_TEST_VERBOSE") == nullptr);
         engine::Settings::setDefaultPath(dir.file("settings.db"));
         engine::Settings::resetInstance();
@@ -45,15 +44,11 @@ class GameWorldFixture : public ::testing::Test {
             ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas));
     }
 
-    /// Drops the ship, the field, every scene and the host, and restores the process-wide defaults.
+    /// Resets the process-wide game state, drops every scene and the host, restores the engine defaults.
     void stopWorld() {
-        Player::exit();
-        StageManager::getInstance()->items.clear();
-        StageManager::getInstance()->enemies.clear();
-        BulletManager::getInstance().reset();
+        ProcessState::resetAll();
         engine::Director::getInstance().reset();
         host.reset();
-        kNextPlanetId = PLANET_NONE;
         MenuExit::setFactory({});
         PlatformBridge::setInstance(nullptr);
         engine::Audio::setBackend(std::make_unique<engine::NullAudio>());

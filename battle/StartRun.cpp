@@ -1,0 +1,24 @@
+#include "battle/StartRun.h"
+
+#include "battle/GameScene.h"
+#include "combat/BulletManager.h"
+#include "combat/Player.h"
+#include "engine/core/Director.h"
+#include "stage/StageManager.h"
+
+namespace {
+
+constexpr float kBattleDesignWidth = 1100.0f;
+constexpr float kBattleDesignHeight = 1156.0f;
+
+} // namespace
+
+engine::Ptr<engine::Scene> startRun(_planetid planet, _playershiptype ship, RunBonuses bonuses) {
+    Player::createPlayer(ship, bonuses.coin, bonuses.video);
+    StageManager* stage = StageManager::getInstance();
+    stage->currentPlanet = planet;
+    stage->reset();
+    BulletManager::getInstance().reset();
+    engine::Director::getInstance().setDesignResolutionSize(kBattleDesignWidth, kBattleDesignHeight);
+    return GameScene::createScene();
+}
