@@ -2,8 +2,12 @@
 
 #include "engine/host/headless/ReplayFile.h"
 
+#include "engine/storage/TempDirectory.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,10 @@ TEST(ReplayFile, AMalformedBodyWithAValidChecksumIsRefused) {
         "build b\nend\nseed 1\n",                                       // lines after the end
         "seed 1\nend\n",                                                // no build id
         "build b\nwhat 1\nend\n",                                       // unknown line
+        "build b\nframes 72001\nend\n",                                 // longer than a live run
+        "build b\nevent 72001 1 0 0 0 0\nend\n",                        // input after the longest run
+        "build b\ncheck 301 0\nend\n",                                  // a check off the grid
+        "build b\ncheck 0 0\nend\n",                                    // a check before any frame
     };
     for (const std::string& body : bodies) {
         ReplayLoad load = ReplayFile::parse(wrap(body));
@@ -113,10 +121,48 @@ TEST(ReplayFile, AMalformedBodyWithAValidChecksumIsRefused) {
         EXPECT_FALSE(load.error.empty());
     }
     EXPECT_TRUE(ReplayFile::parse(wrap("build b\nseed 1\nend\n")).ok);
+    EXPECT_TRUE(ReplayFile::parse(wrap("build b\ncheck 72000 0\nframes 72000\nend\n")).ok);
 }
 
 TEST(ReplayFile, AMissingFileIsRefused) {
     ReplayLoad load = ReplayFile::load("/nonexistent/dir/run.qfr");
     EXPECT_FALSE(load.ok);
     EXPECT_NE(load.error.find("cannot be opened"), std::string::npos);
+}
+
+TEST(ReplayFile, WhatIsNotARegularFileOfSensibleSizeIsRefusedUnread) {
+    TempDirectory dir;
+    std::string huge = dir.file("huge.qfr");
+    { std::ofstream(huge) << "QFREPLAY\n"; }
+    std::filesystem::resize_file(huge, ReplayFile::MAX_FILE_BYTES + 1); // sparse: nothing to read
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"/dev/zero", "not a regular file"}, {dir.path(), "not a regular file"}, {huge, "too large"}};
+    for (const auto& c : cases) {
+        ReplayLoad load = ReplayFile::load(c.path);
+        EXPECT_FALSE(load.ok) << c.path;
+        EXPECT_NE(load.error.find(c.reason), std::string::npos) << c.path << ": " << load.error;
+    }
+}
+
+TEST(ReplayFile, SavingReplacesTheFileAtomically) {
+    TempDirectory dir;
+    std::string path = dir.file("run.qfr"), other = dir.file("other.qfr"), error;
+    { std::ofstream(other) << "someone else's file"; }
+    // A link in the target's place is replaced, not written through.
+    std::filesystem::create_symlink(other, path);
+    ASSERT_TRUE(sample().save(path, error)) << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    ReplayLoad load = ReplayFile::load(path);
+    ASSERT_TRUE(load.ok) << load.error;
+    EXPECT_EQ(load.file.serialize(), sample().serialize());
+    std::ifstream kept(other);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone else's file");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.exists() ? 1 : 0;
+    EXPECT_EQ(files, 2u) << "a temporary file was left behind";
+    EXPECT_FALSE(sample().save(dir.file("missing/run.qfr"), error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
 }

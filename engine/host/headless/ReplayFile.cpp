@@ -1,19 +1,21 @@
 #include "engine/host/headless/ReplayFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
 namespace {
 
 constexpr std::string_view MAGIC = "QFREPLAY\n";
-constexpr size_t MAX_FILE_BYTES = size_t(1) << 30;
 
 std::string hex64(uint64_t value) {
     char text[17];
@@ -119,7 +121,7 @@ bool parseLine(std::string_view line, ReplayFile& file, bool& ended) {
         return !rest.empty();
     }
     if (tag == "seed") return number(rest, file.seed);
-    if (tag == "frames") return number(rest, file.frames);
+    if (tag == "frames") return number(rest, file.frames) && file.frames <= ReplayFile::MAX_FRAMES;
     if (tag == "arg") {
         file.arguments.emplace_back(rest);
         return rest.find('=') != std::string_view::npos;
@@ -134,12 +136,16 @@ bool parseLine(std::string_view line, ReplayFile& file, bool& ended) {
         ReplayEvent event;
         if (!parseEvent(rest, event)) return false;
         if (!file.events.empty() && event.frame < file.events.back().frame) return false;
+        if (event.frame > ReplayFile::MAX_FRAMES) return false;
         file.events.push_back(event);
         return true;
     }
     if (tag == "check") {
         ReplayCheckpoint check;
         if (!number(word(rest), check.frame) || !number(rest, check.hash, 16)) return false;
+        if (check.frame == 0 || check.frame % ReplayFile::CHECK_FRAMES != 0 ||
+            check.frame > ReplayFile::MAX_FRAMES)
+            return false;
         file.checkpoints.push_back(check);
         return true;
     }
@@ -178,6 +184,32 @@ std::string readHeader(std::string_view& rest, uint64_t& length, uint64_t& check
     if (word(bodyLine) != "body" || !number(word(bodyLine), length) || !number(bodyLine, checksum, 16))
         return "its header is damaged";
     return "";
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Reads at most `limit` bytes (the size the file had when checked); a file that grew is cut there
+// and then fails its length check.
+bool readAll(int fd, uint64_t limit, std::string& bytes) {
+    bytes.resize(size_t(limit));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    bytes.resize(done);
+    return true;
 }
 
 } // namespace
@@ -234,25 +266,40 @@ ReplayLoad ReplayFile::parse(const std::string& bytes) {
 }
 
 bool ReplayFile::save(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string temporary = path + ".tmp-XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
     std::string bytes = serialize();
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
+    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    std::string reason = std::strerror(errno);
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (written) reason = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        error = "cannot write " + path + ": " + reason;
         return false;
     }
     return true;
 }
 
 ReplayLoad ReplayFile::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return refuse("it cannot be opened");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string text = bytes.str();
-    if (text.size() > MAX_FILE_BYTES) return refuse("it is too large");
-    return parse(text);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return refuse("it cannot be opened");
+    struct stat info {};
+    std::string refusal;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        refusal = "it is not a regular file";
+    else if (uint64_t(info.st_size) > MAX_FILE_BYTES)
+        refusal = "it is too large (" + std::to_string(info.st_size) + " bytes, at most " +
+                  std::to_string(MAX_FILE_BYTES) + ")";
+    std::string bytes;
+    if (refusal.empty() && !readAll(fd, uint64_t(info.st_size), bytes)) refusal = "it cannot be read";
+    ::close(fd);
+    if (!refusal.empty()) return refuse(refusal);
+    return parse(bytes);
 }
 
 std::string ReplayFile::argument(const std::string& name) const {

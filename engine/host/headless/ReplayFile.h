@@ -50,6 +50,12 @@ class ReplayFile {
   public:
     /// Version of the file layout; files of any other version are refused.
     static constexpr uint32_t FORMAT_VERSION = 1;
+    /// Longest run a file may hold: 20 minutes of 1/60 s frames, as a live run.
+    static constexpr uint64_t MAX_FRAMES = 20 * 60 * 60;
+    /// State hashes are taken every this many frames; a check off this grid is refused.
+    static constexpr uint64_t CHECK_FRAMES = 300;
+    /// Largest file read; its size is checked before reading.
+    static constexpr uint64_t MAX_FILE_BYTES = uint64_t(64) << 20;
 
     std::string buildId;                 ///< the program that recorded it; must match to play back
     uint32_t seed = 0;                   ///< the random seed of the run
@@ -63,11 +69,13 @@ class ReplayFile {
     /// The whole file as bytes.
     std::string serialize() const;
     /// Reads a file's bytes; refuses (with a message) a wrong version, a bad checksum, a truncated
-    /// or malformed file.
+    /// or malformed file, more than MAX_FRAMES frames (or events after them) and checks off the
+    /// CHECK_FRAMES grid.
     static ReplayLoad parse(const std::string& bytes);
-    /// Writes the file; false with `error` set when it cannot be written.
+    /// Writes the file atomically (a temporary file beside it, synced, then renamed over it), so a
+    /// crash leaves the old file or the new one; false with `error` set when it cannot be written.
     bool save(const std::string& path, std::string& error) const;
-    /// Reads and parses a file.
+    /// Reads and parses a regular file of at most MAX_FILE_BYTES (checked before reading).
     static ReplayLoad load(const std::string& path);
     /// The value of argument `name` ("" when absent).
     std::string argument(const std::string& name) const;
