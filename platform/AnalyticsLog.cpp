@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 
 std::string AnalyticsLog::quote(const std::string& text) {
     std::string out = "\"";
@@ -52,7 +51,13 @@ void AnalyticsLog::event(const std::string& category, const std::string& action,
 void AnalyticsLog::append(const std::string& fields) const {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     long long millis = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-    std::ofstream out(path_, std::ios::app);
-    out << "{\"time\":" << millis << "," << fields << "}\n";
-    if (!out) LogColor::red("[ERROR] cannot append analytics to %s", path_.c_str());
+    std::string line = "{\"time\":" + std::to_string(millis) + "," + fields + "}\n";
+    if (!file_.isOpen() && !file_.open(path_)) return reportOnce();
+    if (!file_.append(line)) reportOnce();
+}
+
+void AnalyticsLog::reportOnce() const {
+    if (reported_) return;
+    reported_ = true;
+    LogColor::red("[ERROR] analytics are not kept: %s", file_.problem().c_str());
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Analytics kept on the desktop: one JSON object per line appended to a file.
 
+#include "engine/core/AppendFile.h"
+
 #include <string>
 
-/// Appends analytics records to a JSON-lines file; each line is one complete object.
+/// Appends analytics records to a JSON-lines file; each line is one complete object, written out and
+/// checked at once. The file is not opened through a symbolic link; a failure is logged once.
 class AnalyticsLog {
   public:
     /// Records go to `path` (created on first record).
@@ -23,5 +26,9 @@ class AnalyticsLog {
 
   private:
     void append(const std::string& fields) const;
+    void reportOnce() const;
     std::string path_;
+    // Recording analytics is const to the callers; the open file and the report are its own business.
+    mutable engine::AppendFile file_;
+    mutable bool reported_ = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/AppendFile.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -10,7 +12,8 @@ namespace {
 // A host may report from its own thread (see PlatformBridge::postAdWatched), so lines are serialised.
 struct LogState {
     std::mutex mutex;
-    std::FILE* file = nullptr;
+    AppendFile file;
+    bool reportedFailure = false;
     bool quiet = false;
 };
 
@@ -38,10 +41,10 @@ void writeLine(const std::string& line) {
         std::fputs(line.c_str(), stderr);
         std::fputc('\n', stderr);
     }
-    if (s.file) {
-        std::fputs(line.c_str(), s.file);
-        std::fputc('\n', s.file);
-        std::fflush(s.file);
+    // A log file that cannot take the line (a full disk, a refused link) is reported once on stderr.
+    if (s.file.isOpen() && !s.file.append(line + "\n") && !s.reportedFailure) {
+        s.reportedFailure = true;
+        std::fprintf(stderr, "[log] %s; the log goes to stderr only\n", s.file.problem().c_str());
     }
 }
 
@@ -76,8 +79,11 @@ void Log::vcolored(int r, int g, int b, const char* format, va_list args) {
 void Log::setLogFile(const std::string& path) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.file.close();
+    s.reportedFailure = false;
+    if (path.empty() || s.file.open(path)) return;
+    s.reportedFailure = true;
+    std::fprintf(stderr, "[log] %s; the log goes to stderr only\n", s.file.problem().c_str());
 }
 
 void Log::setQuiet(bool quiet) {

@@ -5,6 +5,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 namespace engine {
 
@@ -21,8 +26,19 @@ bool savePng(const std::string& path, int width, int height, const std::vector<u
         Log::print("[capture] cannot save %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved) Log::print("[capture] cannot save %s: %s", path.c_str(), IMG_GetError());
+    // Written beside the target and renamed over it: a crash leaves no half picture, and a link
+    // planted under the target's name is replaced rather than written through.
+    std::string temporary = path + ".tmp-XXXXXX";
+    int fd = mkstemp(temporary.data());
+    bool saved = fd >= 0 && ::close(fd) == 0 && IMG_SavePNG(surface, temporary.c_str()) == 0;
+    if (!saved)
+        Log::print("[capture] cannot save %s: %s", path.c_str(),
+                   fd < 0 ? std::strerror(errno) : IMG_GetError());
+    else if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        Log::print("[capture] cannot save %s: %s", path.c_str(), std::strerror(errno));
+        saved = false;
+    }
+    if (!saved && fd >= 0) ::unlink(temporary.c_str());
     SDL_FreeSurface(surface);
     return saved;
 }
