@@ -71,7 +71,8 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-/// The atlas texture's file: named in the metadata, else the plist's name with ".png".
+/// The atlas texture's file: named in the metadata, else the plist's name with ".png". "" when the
+/// name would leave the atlas's folder (a path of its own, "..").
 std::string textureFileFor(const pugi::xml_node& root, const std::string& plistPath) {
     pugi::xml_node metadata = dictValue(root, "metadata");
     pugi::xml_node name =
@@ -82,6 +83,9 @@ std::string textureFileFor(const pugi::xml_node& root, const std::string& plistP
         std::string stem = dot == std::string::npos ? plistPath : plistPath.substr(0, dot);
         return stem + ".png";
     }
+    if (file.find('/') != std::string::npos || file.find('\\') != std::string::npos || file == "." ||
+        file == "..")
+        return "";
     return directoryOf(plistPath) + file;
 }
 
@@ -108,7 +112,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
         Log::print("[atlas] %s is not a sprite atlas (%s)", plistFile.c_str(), parsed.description());
         return false;
     }
-    Texture* texture = TextureCache::getInstance().addImage(textureFileFor(root, path));
+    std::string textureFile = textureFileFor(root, path);
+    if (textureFile.empty()) {
+        Log::print("[atlas] %s names a texture outside its folder; refused", plistFile.c_str());
+        return false;
+    }
+    Texture* texture = TextureCache::getInstance().addImage(textureFile);
     if (!texture) {
         Log::print("[atlas] texture of %s is missing", plistFile.c_str());
         return false;

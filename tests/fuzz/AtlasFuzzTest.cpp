@@ -157,3 +157,20 @@ TEST_F(AtlasFuzz, BrokenPlistsAreRefused) {
         EXPECT_FALSE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(path)) << c.what;
     }
 }
+
+TEST_F(AtlasFuzz, ATextureOutsideTheAtlasFolderIsRefused) {
+    fs::create_directory(dir.file("pack"));
+    auto plist = [](const std::string& texture) {
+        return "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>textureFileName</key>"
+               "<string>" +
+               texture + "</string></dict></dict></plist>";
+    };
+    for (const std::string& texture : {std::string("../atlas_0.png"), dir.file("atlas_0.png")}) {
+        std::string path = dir.file("pack/outside.plist");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << plist(texture);
+        EXPECT_FALSE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(path)) << texture;
+    }
+    std::string inside = dir.file("inside.plist");
+    std::ofstream(inside, std::ios::binary | std::ios::trunc) << plist("atlas_0.png");
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(inside));
+}
