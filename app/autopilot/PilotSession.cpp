@@ -22,12 +22,16 @@
 #include "progress/StoredKeys.h"
 #include "stage/StageManager.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cinttypes>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -38,15 +42,23 @@ constexpr const char* kRulesRevision = "2";
 /// Planets that must be conquered before the infinity mode opens.
 constexpr int kInfinityUnlock = 4;
 
-/// A fresh data directory for one run, removed afterwards unless the user named one.
+static_assert(PilotSession::DEFAULT_MAX_FRAMES == ReplayFile::MAX_FRAMES,
+              "a replay holds at most a live run");
+static_assert(PilotSession::CHECK_FRAMES == ReplayFile::CHECK_FRAMES, "hashes on the grid replays check");
+
+/// A fresh data directory for one run, removed afterwards unless the user named one. Each holds its
+/// owner's process id, so folders left by killed runs are found and removed at the next start.
 class DataDirectory {
   public:
     explicit DataDirectory(const std::string& wanted) : path_(wanted) {
         if (!path_.empty()) return;
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire-pilot-XXXXXX").string();
+        removeStale();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (kPrefix + std::string("XXXXXX"))).string();
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
             owned_ = true;
+            std::ofstream(path_ + "/" + kOwnerFile) << getpid() << "\n";
         }
     }
     ~DataDirectory() {
@@ -56,6 +68,26 @@ class DataDirectory {
     const std::string& path() const { return path_; }
 
   private:
+    static constexpr const char* kPrefix = "quillfire-pilot-";
+    static constexpr const char* kOwnerFile = "owner.pid";
+
+    // A folder whose owner has died; one still without an owner file may be in the making.
+    static bool stale(const std::filesystem::path& folder) {
+        std::ifstream owner(folder / kOwnerFile);
+        long pid = 0;
+        if (!(owner >> pid) || pid <= 0) return false;
+        return kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    }
+    static void removeStale() {
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
+            if (entry.path().filename().string().rfind(kPrefix, 0) != 0 || !stale(entry.path())) continue;
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+
     std::string path_;
     bool owned_ = false;
 };

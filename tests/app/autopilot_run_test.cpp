@@ -172,3 +172,19 @@ TEST(AutopilotProgram, RefusedReplaysEndTheProgramWithAnError) {
         EXPECT_EQ(WEXITSTATUS(status), 2) << path;
     }
 }
+
+TEST_F(AutopilotRunTest, AKilledRunsTemporaryFolderIsRemovedAtTheNextStart) {
+    namespace fs = std::filesystem;
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    std::string pattern = (fs::temp_directory_path() / "quillfire-pilot-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::ofstream(pattern + "/owner.pid") << dead << "\n";
+    std::ofstream(pattern + "/settings.db") << "left by a killed run";
+    PilotOptions o = options(PLANET_1, 5);
+    o.host.frames = 2;
+    PilotResult result = PilotSession::runHeadless(o);
+    EXPECT_EQ(result.status, 0) << result.message;
+    EXPECT_FALSE(fs::exists(pattern));
+}
