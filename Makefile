@@ -40,12 +40,14 @@ bench: build
 	cd $(BUILD) && QF_BENCH_RESULTS=bench-results ./quillfire_bench \
 		--benchmark_out=bench-results/all.json --benchmark_out_format=json $(ARGS)
 
-# The seeded random-input tests with FUZZ_SCALE times their normal budget, under ASan + UBSan.
+# The seeded random-input tests with FUZZ_SCALE times their normal budget, and REPLAY_MUTATIONS
+# mutated replay files (each with a time limit), under ASan + UBSan.
 FUZZ_SCALE ?= 20
+REPLAY_MUTATIONS ?= 1000000
 fuzz: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQF_WERROR=ON -DQF_SANITIZE=ON -DQF_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target quillfire_tests
-	cd $(ASAN_BUILD) && QF_FUZZ_SCALE=$(FUZZ_SCALE) ASAN_OPTIONS=detect_leaks=1 \
+	cd $(ASAN_BUILD) && QF_FUZZ_SCALE=$(FUZZ_SCALE) QF_FUZZ_REPLAY_MUTATIONS=$(REPLAY_MUTATIONS) ASAN_OPTIONS=detect_leaks=1 \
 		UBSAN_OPTIONS=print_stacktrace=1 ./quillfire_tests --gtest_filter='*Fuzz*' $(ARGS)
 
 # Two hours of infinity and a hundred menu-battle runs: heap figures in the normal build, then the

@@ -12,11 +12,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 #include <map>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -204,4 +208,91 @@ TEST_F(ReplayFuzz, ScrambledInputPlaysBackToACleanEnd) {
     }
     std::printf("[fuzz] %d scrambled replays of %zu events: %d ran out, %d desynced, %d refused\n", cases,
                 recorded.events.size(), outcomes[0], outcomes[3], outcomes[2]);
+}
+
+namespace {
+
+/// The case a mutation run is on, for the per-file time limit's report.
+volatile std::sig_atomic_t currentCase = -1;
+
+[[noreturn]] void onFileTimeout(int) {
+    char text[96];
+    int length = std::snprintf(text, sizeof text, "[fuzz] replay mutation %d took too long: a hang\n",
+                               int(currentCase));
+    if (length > 0 && write(STDERR_FILENO, text, size_t(length)) < 0) _exit(3);
+    _exit(3);
+}
+
+/// Headers too: the version, the length and checksum lines, the frame count and checks, each made
+/// odd, then mostly resealed so the body's parser sees them.
+std::string mutateHeader(const std::string& original, std::mt19937& random) {
+    constexpr const char* kOdd[] = {"0",
+                                    "-1",
+                                    "18446744073709551615",
+                                    "18446744073709551616",
+                                    "72001",
+                                    "72000",
+                                    "301",
+                                    "9999999999",
+                                    "",
+                                    "x",
+                                    "1e9",
+                                    " 1"};
+    std::string body = bodyOf(original);
+    const char* odd = kOdd[random() % std::size(kOdd)];
+    switch (random() % 5) {
+    case 0: {
+        size_t at = body.find("\nframes ");
+        if (at != std::string::npos) body.replace(at + 8, body.find('\n', at + 1) - at - 8, odd);
+        break;
+    }
+    case 1:
+        body.insert(body.find("\nframes "), std::string("\ncheck ") + odd + " 0");
+        break;
+    case 2:
+        body.insert(body.find("\nframes "), std::string("\nevent ") + odd + " 1 0 0 0 0");
+        break;
+    case 3:
+        return "QFREPLAY\nversion " + std::string(odd) + "\n" + original.substr(original.find("\nbody ") + 1);
+    default:
+        return original.substr(0, original.find("\nbody ") + 1) + "body " + odd + " 0\n" + body;
+    }
+    return random() % 8 == 0 ? damage(reseal(original, body), random) : reseal(original, body);
+}
+
+} // namespace
+
+// `make fuzz` runs a million of these (QF_FUZZ_REPLAY_MUTATIONS); each file has a time limit, so a
+// hang is reported with its case instead of stalling the run.
+TEST_F(ReplayFuzz, MutatedHeadersAndBodiesAreTakenOrRefusedInTime) {
+    constexpr unsigned kSecondsPerFile = 5;
+    std::mt19937 random(FuzzBudget::seed() + 7);
+    const std::string original = record(300).serialize();
+    const std::string body = bodyOf(original);
+    const char* wanted = std::getenv("QF_FUZZ_REPLAY_MUTATIONS");
+    const int cases =
+        wanted != nullptr && std::atoi(wanted) > 0 ? std::atoi(wanted) : FuzzBudget::iterations(3000);
+    struct sigaction previous {};
+    struct sigaction timeout {};
+    timeout.sa_handler = onFileTimeout;
+    sigaction(SIGALRM, &timeout, &previous);
+    int taken = 0;
+    for (int i = 0; i < cases; ++i) {
+        currentCase = i;
+        alarm(kSecondsPerFile);
+        std::string bytes =
+            i % 2 == 0 ? mutateHeader(original, random) : reseal(original, damage(body, random));
+        engine::ReplayLoad load = ReplayFile::parse(bytes);
+        alarm(0);
+        if (!load.ok) {
+            ASSERT_FALSE(load.error.empty()) << FuzzBudget::where(i);
+            continue;
+        }
+        ++taken;
+        ASSERT_LE(load.file.frames, ReplayFile::MAX_FRAMES) << FuzzBudget::where(i);
+        for (const engine::ReplayCheckpoint& check : load.file.checkpoints)
+            ASSERT_EQ(check.frame % ReplayFile::CHECK_FRAMES, 0u) << FuzzBudget::where(i);
+    }
+    sigaction(SIGALRM, &previous, nullptr);
+    std::printf("[fuzz] %d mutated replay files: %d taken\n", cases, taken);
 }
