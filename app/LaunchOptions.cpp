@@ -67,6 +67,19 @@ std::string applyAtFrame(LaunchOptions& o, std::string_view v) {
     return "";
 }
 
+/// Longest --linger: ten minutes.
+constexpr double MAX_LINGER_SECONDS = 600.0;
+
+std::string applyLinger(LaunchOptions& o, std::string_view v) {
+    double seconds = 0.0;
+    auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    if (error != std::errc() || end != v.data() + v.size() || !(seconds >= 0.0) ||
+        seconds > MAX_LINGER_SECONDS)
+        return "--linger needs a number of seconds from 0 to 600";
+    o.lingerSeconds = seconds;
+    return "";
+}
+
 std::string applyAudio(LaunchOptions& o, std::string_view v) {
     if (v != "null" && v != "sdl_mixer") return "--audio needs null or sdl_mixer";
     o.host.audioBackend = std::string(v);
@@ -111,7 +124,7 @@ std::string applyText(std::string& field, std::string_view name, std::string_vie
 
 // The options the program knows. New options go here: one row each, with the field they fill in
 // LaunchOptions.
-constexpr std::array<OptionSpec, 16> OPTIONS{{
+constexpr std::array<OptionSpec, 17> OPTIONS{{
     {"--headless", "", "no window: fixed 1/60 s frames on a virtual clock, null audio",
      [](LaunchOptions& o, std::string_view) {
          o.host.headless = true;
@@ -134,6 +147,10 @@ constexpr std::array<OptionSpec, 16> OPTIONS{{
          return applyText(o.host.screenshotPath, "--screenshot", v);
      }},
     {"--at-frame", "N", "the frame --screenshot captures", applyAtFrame},
+    {"--linger", "SECONDS",
+     "the autopilot and replays go on this long after the outcome, showing the end panel (default: 3 in "
+     "the window, 0 headless)",
+     applyLinger},
     {"--audio", "null|sdl_mixer", "audio backend of the window (default sdl_mixer)", applyAudio},
     {"--planet", "N|infinity", "the planet the autopilot plays (1-16, default 1)", applyPlanet},
     {"--ship", "NAME", "the ship the autopilot flies: K-123, L-LE, M-270, Bummy or ASG", applyShip},
@@ -168,6 +185,8 @@ std::string crossCheck(LaunchOptions& o, bool atFrameGiven) {
         return "--replay plays a recorded run; it cannot take --autopilot";
     if (o.noVideo && (o.autopilot || !o.replayPath.empty()))
         return "--no-video is for played runs; the autopilot and replays keep their own start";
+    if (o.lingerSeconds && !o.autopilot && o.replayPath.empty())
+        return "--linger is for the autopilot and replays, which end by themselves";
     if (!o.replayPath.empty() && !o.host.dataDir.empty())
         return "--replay always starts from the recorded settings in a fresh data directory; drop --data-dir";
     // The autopilot and replays end by themselves, at the end of the battle.

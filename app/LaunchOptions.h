@@ -3,6 +3,7 @@
 
 #include "engine/host/Host.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct LaunchOptions {
     std::string replayPath;
     /// Both rewarded-video networks report no video ready.
     bool noVideo = false;
+    /// Seconds a driven run goes on after its outcome so the end-of-run panel shows (unset: the
+    /// run's default, 3 in the window and none headless).
+    std::optional<double> lingerSeconds;
 };
 
 /// The result of parsing: run with the options, print the help, or stop with an error.

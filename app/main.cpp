@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
         pilot.ship = _playershiptype(launch.ship);
         pilot.recordPath = launch.recordPath;
         pilot.replayPath = launch.replayPath;
+        pilot.lingerSeconds = launch.lingerSeconds;
         PilotResult result =
             host.headless ? PilotSession::runHeadless(pilot) : PilotSession::runWindowed(pilot);
         if (result.status != 0) std::fprintf(stderr, "quillfire: %s\n", result.message.c_str());

@@ -12,10 +12,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Entropy.h"
+#include "engine/core/Log.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/host/headless/ReplayPlayer.h"
 #include "engine/host/headless/ReplayRecorder.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/storage/Settings.h"
 #include "menu/MenuScene.h"
 #include "progress/BadgeManager.h"
@@ -25,6 +27,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +174,10 @@ class Drive {
     /// Fills in the summary, checks or writes the replay and prints the last line.
     void finish(uint64_t framesRun);
     uint64_t maxFrames() const { return maxFrames_; }
+    /// The battle was won or lost (not merely out of frames): the end-of-run panel is coming.
+    bool decided() const { return result_.summary.outcome != RunSummary().outcome; }
+    /// Refuses a picture after the last frame a replay can reach; false with the result set.
+    bool checkPictureFrame(const HostOptions& host, uint64_t lingerFrames);
 
   private:
     void print(const std::string& line) {
@@ -224,6 +231,15 @@ bool Drive::prepare() {
     maxFrames_ = file_.frames;
     if (options_.host.frames) maxFrames_ = std::min(maxFrames_, *options_.host.frames);
     return true;
+}
+
+bool Drive::checkPictureFrame(const HostOptions& host, uint64_t lingerFrames) {
+    if (!player_ || host.screenshotPath.empty() || host.screenshotFrame <= maxFrames_ + lingerFrames)
+        return true;
+    result_.status = 2;
+    result_.message = "cannot honour --at-frame " + std::to_string(host.screenshotFrame) +
+                      ": the replay ends after " + std::to_string(maxFrames_ + lingerFrames) + " frames";
+    return false;
 }
 
 void Drive::startState(HostOptions& host) {
@@ -340,6 +356,53 @@ void Drive::finish(uint64_t framesRun) {
     print(summary.toJsonWithWall());
 }
 
+/// Frames a run goes on after its outcome.
+uint64_t lingerFrames(const PilotOptions& options, bool windowed) {
+    double seconds =
+        options.lingerSeconds.value_or(windowed ? PilotSession::DEFAULT_WINDOW_LINGER_SECONDS : 0.0);
+    return uint64_t(std::llround(seconds * 60.0));
+}
+
+/// The headless run's --screenshot: frame N of the whole run, or its last frame when N is 0.
+class HeadlessPicture {
+  public:
+    HeadlessPicture(HeadlessHost& host, const HostOptions& options)
+        : host_(host), path_(options.screenshotPath), frame_(options.screenshotFrame) {
+        ready_ = path_.empty() || host_.enableRendering();
+    }
+    /// False when a picture is wanted but this machine cannot draw headless.
+    bool ready() const { return ready_; }
+    void afterFrame(uint64_t framesRun) {
+        if (frame_ != 0 && framesRun == frame_) take(framesRun);
+    }
+    /// Takes the last frame's picture if that was asked for; "" or why no picture was written.
+    std::string finish(uint64_t framesRun) {
+        if (path_.empty()) return "";
+        if (frame_ == 0) take(framesRun);
+        if (!taken_)
+            return "cannot honour --at-frame " + std::to_string(frame_) + ": the run ended after " +
+                   std::to_string(framesRun) + " frames";
+        return failed_ ? "the screenshot could not be written to " + path_ : "";
+    }
+    bool failed() const { return failed_; }
+
+  private:
+    void take(uint64_t framesRun) {
+        taken_ = true;
+        failed_ = host_.getRenderer() == nullptr || !captureRendererToPng(*host_.getRenderer(), path_);
+        if (!failed_)
+            Log::print("[autopilot] screenshot of frame %llu written to %s", (unsigned long long)framesRun,
+                       path_.c_str());
+    }
+
+    HeadlessHost& host_;
+    std::string path_;
+    uint64_t frame_;
+    bool ready_ = true;
+    bool taken_ = false;
+    bool failed_ = false;
+};
+
 /// What the end of every run does, whatever host it ran in.
 void tearDown() {
     Player::exit();
@@ -357,7 +420,8 @@ std::string PilotSession::buildId() {
 PilotResult PilotSession::runHeadless(const PilotOptions& options) {
     PilotResult result;
     Drive drive(options, result);
-    if (!drive.prepare()) {
+    uint64_t linger = lingerFrames(options, false);
+    if (!drive.prepare() || !drive.checkPictureFrame(options.host, linger)) {
         if (options.out) std::fprintf(options.out, "[autopilot] %s\n", result.message.c_str());
         return result;
     }
@@ -367,9 +431,13 @@ PilotResult PilotSession::runHeadless(const PilotOptions& options) {
     uint64_t framesRun = 0;
     {
         HeadlessHost headless(host.windowWidth, host.windowHeight);
+        HeadlessPicture picture(headless, host);
         GameApplication app;
         app.initContextAttributes();
-        if (!app.applicationDidFinishLaunching()) {
+        if (!picture.ready()) {
+            result.status = 2;
+            result.message = "cannot honour --screenshot: no offscreen renderer to draw the frames with";
+        } else if (!app.applicationDidFinishLaunching()) {
             result.status = 1;
             result.message = "the application failed to launch";
         } else {
@@ -384,10 +452,24 @@ PilotResult PilotSession::runHeadless(const PilotOptions& options) {
                                                 std::chrono::steady_clock::now() - begin)
                                                 .count());
                 running = drive.afterFrame(++framesRun);
+                picture.afterFrame(framesRun);
             }
             result.summary.worstFrameMs = worstMs;
         }
         drive.finish(framesRun);
+        if (result.status == 0 && drive.decided()) {
+            // The end-of-run panel flies in with no one touching the screen.
+            for (uint64_t i = 0; i < linger && !Director::getInstance().isEnding(); ++i) {
+                headless.runFrames(1);
+                picture.afterFrame(++framesRun);
+            }
+        }
+        std::string problem = result.status == 0 ? picture.finish(framesRun) : "";
+        if (!problem.empty()) {
+            result.status = picture.failed() ? 1 : 2;
+            result.message = problem;
+            if (options.out) std::fprintf(options.out, "[autopilot] %s\n", problem.c_str());
+        }
         tearDown();
     }
     return result;
@@ -396,7 +478,8 @@ PilotResult PilotSession::runHeadless(const PilotOptions& options) {
 PilotResult PilotSession::runWindowed(const PilotOptions& options) {
     PilotResult result;
     Drive drive(options, result);
-    if (!drive.prepare()) {
+    uint64_t linger = lingerFrames(options, true);
+    if (!drive.prepare() || !drive.checkPictureFrame(options.host, linger)) {
         if (options.out) std::fprintf(options.out, "[autopilot] %s\n", result.message.c_str());
         return result;
     }
@@ -405,18 +488,34 @@ PilotResult PilotSession::runWindowed(const PilotOptions& options) {
     GameApplication app;
     WindowInput input(app);
     uint64_t lastRun = 0;
+    bool finished = false;
+    uint64_t lingered = 0;
     host.seed.reset(); // already seeded by startState; the window host must not seed again
     host.frameInput = [&](uint64_t framesRun) {
+        if (finished) return drive.decided() && ++lingered < linger;
         lastRun = framesRun;
-        if (framesRun > 0 && !drive.afterFrame(framesRun)) return false;
+        if (framesRun > 0 && !drive.afterFrame(framesRun)) {
+            // The summary is the outcome's; the end-of-run panel then shows for the linger time.
+            drive.finish(framesRun);
+            finished = true;
+            return drive.decided() && linger > 0;
+        }
         drive.beforeFrame(framesRun, input);
         return true;
     };
     int status = runSdlHost(app, host);
-    drive.finish(lastRun);
+    if (!finished) drive.finish(lastRun);
+    uint64_t framesShown = lastRun + lingered;
+    if (result.status == 0 && !host.screenshotPath.empty() && host.screenshotFrame > framesShown) {
+        result.status = 2;
+        result.message = "cannot honour --at-frame " + std::to_string(host.screenshotFrame) +
+                         ": the run ended after " + std::to_string(framesShown) + " frames";
+    }
     if (status != 0 && result.status == 0) {
         result.status = status;
-        result.message = "the window could not be opened";
+        result.message = host.screenshotPath.empty()
+                             ? "the window could not be opened"
+                             : "the window could not be opened or the screenshot not written";
     }
     tearDown();
     return result;

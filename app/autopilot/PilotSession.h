@@ -7,6 +7,7 @@
 #include "engine/host/Host.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 /// What a driven run does.
@@ -14,8 +15,11 @@ struct PilotOptions {
     engine::HostOptions host;    ///< frames, seed, data dir, assets, window size
     _planetid planet = PLANET_1; ///< PLANET_1…PLANET_16 or PLANET_INFINITY
     _playershiptype ship = SHIP_K123;
-    std::string recordPath;  ///< write a replay here ("" = none)
-    std::string replayPath;  ///< play this replay instead of the autopilot ("" = none)
+    std::string recordPath; ///< write a replay here ("" = none)
+    std::string replayPath; ///< play this replay instead of the autopilot ("" = none)
+    /// Seconds the run goes on after its outcome, without input, so the end-of-run panel shows
+    /// (unset: DEFAULT_WINDOW_LINGER_SECONDS in the window, none headless).
+    std::optional<double> lingerSeconds;
     std::FILE* out = stdout; ///< progress and summary lines (null = silent)
 };
 
@@ -26,7 +30,9 @@ struct PilotResult {
     std::string message; ///< why the status is not 0
 };
 
-/// Runs the game from launch to the end of one battle with input from the autopilot or a replay.
+/// Runs the game from launch to the end of one battle with input from the autopilot or a replay,
+/// then, without input, for the linger time so the end-of-run panel shows; the summary is that of
+/// the outcome. --screenshot takes frame --at-frame N (or the last frame) of the whole run.
 /// Every run starts from a fresh temporary data directory (unless --data-dir names one) so it is
 /// reproducible; a recording stores the settings it started from, and a replay restores them into
 /// a fresh directory.
@@ -36,6 +42,8 @@ class PilotSession {
     static constexpr uint64_t DEFAULT_MAX_FRAMES = 20 * 60 * 60;
     /// Frames between two state hashes (and progress lines).
     static constexpr uint64_t CHECK_FRAMES = 300;
+    /// How long a run in the window goes on after its outcome unless --linger says otherwise.
+    static constexpr double DEFAULT_WINDOW_LINGER_SECONDS = 3.0;
 
     /// Runs headless and returns the result; prints progress and the summary to options.out.
     static PilotResult runHeadless(const PilotOptions& options);

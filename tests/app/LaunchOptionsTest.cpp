@@ -38,7 +38,7 @@ struct GoodCase {
 };
 
 TEST(LaunchOptions, GoodValuesFillTheOptions) {
-    const std::array<GoodCase, 17> cases{{
+    const std::array<GoodCase, 20> cases{{
         {{"--headless"}, [](const LaunchOptions& o) { return o.host.headless && o.host.frames == 600u; }},
         {{"--headless", "--frames", "5"}, [](const LaunchOptions& o) { return o.host.frames == 5u; }},
         {{"--frames=18446744073709551615"},
@@ -68,6 +68,10 @@ TEST(LaunchOptions, GoodValuesFillTheOptions) {
         {{"--planet", "16", "--ship", "M270"},
          [](const LaunchOptions& o) { return o.planet == 16 && o.ship == 2; }},
         {{"--headless", "--no-video"}, [](const LaunchOptions& o) { return o.noVideo && o.host.headless; }},
+        {{"--autopilot", "--linger", "2.5"}, [](const LaunchOptions& o) { return o.lingerSeconds == 2.5; }},
+        {{"--headless", "--replay", "r.qfr", "--linger=0"},
+         [](const LaunchOptions& o) { return o.lingerSeconds == 0.0; }},
+        {{"--autopilot"}, [](const LaunchOptions& o) { return !o.lingerSeconds; }},
     }};
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -83,7 +87,7 @@ struct BadCase {
 };
 
 TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
-    const std::array<BadCase, 26> cases{{
+    const std::array<BadCase, 30> cases{{
         {{"--bogus"}, "unknown option: --bogus"},
         {{"headless"}, "unknown option: headless"},
         {{"--frames"}, "--frames needs a value"},
@@ -110,6 +114,10 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
         {{"--no-video=1"}, "--no-video takes no value"},
         {{"--headless", "--autopilot", "--no-video"}, "--no-video is for played runs"},
         {{"--headless", "--replay", "r.qfr", "--no-video"}, "--no-video is for played runs"},
+        {{"--autopilot", "--linger", "-1"}, "--linger needs a number of seconds"},
+        {{"--autopilot", "--linger", "601"}, "--linger needs a number of seconds"},
+        {{"--autopilot", "--linger", "3s"}, "--linger needs a number of seconds"},
+        {{"--headless", "--linger", "3"}, "--linger is for the autopilot and replays"},
     }};
     for (const BadCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -126,7 +134,7 @@ TEST(LaunchOptions, HelpListsEveryOption) {
     EXPECT_EQ(parse.exitStatus(), 0);
     for (const char* name : {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--window",
                              "--screenshot", "--at-frame", "--audio", "--autopilot", "--planet", "--ship",
-                             "--record", "--replay", "--no-video", "--help"}) {
+                             "--record", "--replay", "--no-video", "--linger", "--help"}) {
         EXPECT_NE(parse.message.find(name), std::string::npos) << name;
     }
 }

@@ -6,6 +6,8 @@
 #include "engine/core/Entropy.h"
 #include "engine/core/Log.h"
 #include "engine/host/headless/ReplayFile.h"
+#include "engine/render/PngHeader.h"
+#include "engine/render/headless/OffscreenRenderer.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,44 @@ INSTANTIATE_TEST_SUITE_P(HardPlanets, AutopilotClearTest,
                          [](const ::testing::TestParamInfo<ClearedPlanet>& info) {
                              return "planet_" + std::to_string(info.param.planet + 1);
                          });
+
+TEST_F(AutopilotRunTest, HeadlessRunsTakeTheScreenshotAskedFor) {
+    if (!engine::OffscreenRenderer::isAvailable()) GTEST_SKIP() << "offscreen OpenGL renderer unavailable";
+    struct Case {
+        uint64_t atFrame; // 0 = the last frame
+        int status;
+    };
+    for (Case c : {Case{120, 0}, Case{0, 0}, Case{241, 2}}) {
+        SCOPED_TRACE(c.atFrame);
+        PilotOptions o = options(PLANET_2, 5);
+        o.host.frames = 240;
+        o.host.screenshotPath = dir.file("shot" + std::to_string(c.atFrame) + ".png");
+        o.host.screenshotFrame = c.atFrame;
+        PilotResult result = PilotSession::runHeadless(o);
+        EXPECT_EQ(result.status, c.status) << result.message;
+        EXPECT_EQ(result.summary.frames, 240u) << "the summary is the run's, whatever the picture";
+        PngHeader header = PngHeader::read(o.host.screenshotPath);
+        EXPECT_EQ(header.width, c.status == 0 ? 540u : 0u);
+        EXPECT_EQ(header.height, c.status == 0 ? 960u : 0u);
+        if (c.status != 0) {
+            EXPECT_NE(result.message.find("cannot honour --at-frame 241"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(AutopilotRunTest, LingeringRunsOnPastTheOutcomeWithTheOutcomesSummary) {
+    if (!engine::OffscreenRenderer::isAvailable()) GTEST_SKIP() << "offscreen OpenGL renderer unavailable";
+    PilotOptions o = options(PLANET_8, 1);
+    PilotResult plain = PilotSession::runHeadless(o);
+    ASSERT_EQ(plain.summary.outcome, "stage_clear") << plain.summary.toJson();
+    o.lingerSeconds = 1.0;
+    o.host.screenshotPath = dir.file("panel.png");
+    o.host.screenshotFrame = plain.summary.frames + 45; // the stage-clear panel is flying in
+    PilotResult lingered = PilotSession::runHeadless(o);
+    EXPECT_EQ(lingered.status, 0) << lingered.message;
+    EXPECT_EQ(lingered.summary.toJson(), plain.summary.toJson());
+    EXPECT_EQ(PngHeader::read(o.host.screenshotPath).width, 540u);
+}
 
 TEST_F(AutopilotRunTest, FramesRunOutBeforeTheEndWhenCapped) {
     PilotOptions o = options(PLANET_2, 5);

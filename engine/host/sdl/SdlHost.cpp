@@ -73,6 +73,8 @@ class SdlHost {
     Vec2 windowToOutput(float x, float y) const;
     int fingerId(SDL_FingerID sdl, bool allocate);
     void captureIfDue(bool lastFrame);
+    /// A screenshot asked for but never taken fails the run, with the reason in the log.
+    void reportMissingScreenshot();
     void pace(uint64_t frameStartMicros);
 
     Application& app_;
@@ -301,6 +303,13 @@ void SdlHost::captureIfDue(bool lastFrame) {
                    options_.screenshotPath.c_str());
 }
 
+void SdlHost::reportMissingScreenshot() {
+    if (options_.screenshotPath.empty() || screenshotDone_) return;
+    Log::print("[window] no screenshot: the run ended after %llu frames, before frame %llu",
+               (unsigned long long)frames_, (unsigned long long)options_.screenshotFrame);
+    screenshotFailed_ = true;
+}
+
 void SdlHost::pace(uint64_t frameStartMicros) {
     uint64_t interval = uint64_t(Director::getInstance().getAnimationInterval() * 1e6);
     uint64_t spent = Clock::nowMicros() - frameStartMicros;
@@ -320,7 +329,13 @@ int SdlHost::runDriven() {
                 event.window.event != SDL_WINDOWEVENT_MINIMIZED)
                 handleWindowEvent(event.window);
         }
-        if (closed_ || !options_.frameInput(frames_)) break;
+        if (closed_) break;
+        if (!options_.frameInput(frames_)) {
+            // The run's end: the last frame drawn again for its picture.
+            director.drawScene();
+            captureIfDue(true);
+            break;
+        }
         Clock::advance((frames_ + 1) * 1'000'000 / FRAMES_PER_SECOND -
                        frames_ * 1'000'000 / FRAMES_PER_SECOND);
         ++frames_;
@@ -332,6 +347,7 @@ int SdlHost::runDriven() {
         if (due > now) SDL_Delay(Uint32(due - now));
     }
     Clock::useWall();
+    reportMissingScreenshot();
     Log::print("[window] ran %llu driven frames", (unsigned long long)frames_);
     return screenshotFailed_ ? 1 : 0;
 }
@@ -364,11 +380,7 @@ int SdlHost::run() {
         if (lastFrame) break;
         pace(frameStart);
     }
-    if (!options_.screenshotPath.empty() && !screenshotDone_) {
-        Log::print("[window] no screenshot: the run ended after %llu frames, before frame %llu",
-                   (unsigned long long)frames_, (unsigned long long)options_.screenshotFrame);
-        screenshotFailed_ = true;
-    }
+    reportMissingScreenshot();
     Log::print("[window] ran %llu frames", (unsigned long long)frames_);
     return screenshotFailed_ ? 1 : 0;
 }
