@@ -38,6 +38,9 @@ class FontTable {
     }
 
     std::map<std::pair<std::string, int>, std::unique_ptr<GlyphAtlas>> atlases;
+    // The pages every atlas packs into, and the shelf being filled.
+    std::vector<Ptr<Texture>> pages;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
 
   private:
     FontTable() {
@@ -194,30 +197,31 @@ Glyph GlyphAtlas::rasterise(uint32_t codepoint) {
     return glyph;
 }
 
-// Shelf packing: glyphs go left to right along a shelf as tall as its tallest glyph; a full page
-// starts another.
+// Shelf packing into the pages all fonts and sizes share: glyphs go left to right along a shelf as
+// tall as its tallest glyph; a full page starts another.
 Glyph GlyphAtlas::pack(const std::vector<uint8_t>& alpha, int width, int height) {
     if (width > PAGE_SIZE || height > PAGE_SIZE) return {};
-    if (pages_.empty() || shelfX_ + width > PAGE_SIZE) {
-        shelfY_ += shelfHeight_;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
+    FontTable& t = FontTable::instance();
+    if (t.pages.empty() || t.shelfX + width > PAGE_SIZE) {
+        t.shelfY += t.shelfHeight;
+        t.shelfX = 0;
+        t.shelfHeight = 0;
     }
-    if (pages_.empty() || shelfY_ + height > PAGE_SIZE) {
+    if (t.pages.empty() || t.shelfY + height > PAGE_SIZE) {
         std::vector<uint8_t> blank(size_t(PAGE_SIZE) * PAGE_SIZE * 4, 0);
         for (size_t i = 0; i < blank.size(); i += 4) blank[i] = blank[i + 1] = blank[i + 2] = 255;
-        pages_.push_back(Texture::createWithPixels(PAGE_SIZE, PAGE_SIZE, std::move(blank)));
-        shelfX_ = shelfY_ = shelfHeight_ = 0;
+        t.pages.push_back(Texture::createWithPixels(PAGE_SIZE, PAGE_SIZE, std::move(blank)));
+        t.shelfX = t.shelfY = t.shelfHeight = 0;
     }
-    Texture* page = pages_.back();
+    Texture* page = t.pages.back();
     std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 255);
     for (size_t i = 0; i < size_t(width) * size_t(height); ++i) rgba[i * 4 + 3] = alpha[i];
-    page->writePixels(shelfX_, shelfY_, width, height, rgba.data());
+    page->writePixels(t.shelfX, t.shelfY, width, height, rgba.data());
     Glyph glyph;
     glyph.page = page;
-    glyph.source = Rect(float(shelfX_), float(shelfY_), float(width), float(height));
-    shelfX_ += width;
-    shelfHeight_ = std::max(shelfHeight_, height);
+    glyph.source = Rect(float(t.shelfX), float(t.shelfY), float(width), float(height));
+    t.shelfX += width;
+    t.shelfHeight = std::max(t.shelfHeight, height);
     return glyph;
 }
 

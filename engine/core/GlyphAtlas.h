@@ -24,8 +24,8 @@ struct Glyph {
 
 /// Glyphs of a font file at a pixel size. Each glyph is rendered the way SDL_ttf renders it inside a
 /// string (a cell of the font's height with the glyph on the baseline), trimmed to its visible pixels
-/// and packed into 1024 x 1024 pages of white texels whose alpha is the coverage. Atlases live for the
-/// whole run, like the fonts they read.
+/// and packed into 1024 x 1024 pages, shared by every font and size, of white texels whose alpha is the
+/// coverage. Atlases and pages live for the whole run, like the fonts they read.
 class GlyphAtlas {
   public:
     /// The atlas of `fontFile` at `pixelSize`; null (logged once) when the font cannot be opened.
@@ -63,8 +63,6 @@ class GlyphAtlas {
     int height_ = 0;
     int lineSkip_ = 0;
     std::unordered_map<uint32_t, Glyph> glyphs_;
-    std::vector<Ptr<Texture>> pages_;
-    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 
 /// Decodes one UTF-8 character at `i` and advances past it; an invalid sequence yields 0xFFFFFFFF.
