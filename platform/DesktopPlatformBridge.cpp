@@ -13,7 +13,7 @@ std::string orSettingsFolder(std::string directory) {
 
 DesktopPlatformBridge::DesktopPlatformBridge(std::string dataDirectory)
     : dataDirectory_(orSettingsFolder(std::move(dataDirectory))),
-      scores_(engine::ScoreTable::open(dataDirectory_ + "/scores.db")),
+      scores_(engine::ScoreTable::open(dataDirectory_ + "/scores.db")), scoreWriter_(*scores_),
       analytics_(dataDirectory_ + "/analytics.jsonl") {}
 
 void DesktopPlatformBridge::signIn() {
@@ -21,15 +21,16 @@ void DesktopPlatformBridge::signIn() {
 }
 
 void DesktopPlatformBridge::submitScore(const std::string& leaderboardId, int score) {
-    scores_->submit(leaderboardId, score);
+    // The commit waits for the disk: it is written behind the frame, as an online board would take it.
+    scoreWriter_.submit(leaderboardId, score);
     LogColor::green("[INFO] score %d on %s", score, leaderboardId.c_str());
 }
 
 void DesktopPlatformBridge::showLeaderboards() {
     std::vector<Leaderboard> boards;
     for (const char* id : {kConquestBoard, kInfinityBoard}) {
-        boards.push_back({id, scores_->top(id, kShownScores)});
-        std::optional<int64_t> best = scores_->best(id);
+        boards.push_back({id, scores().top(id, kShownScores)});
+        std::optional<int64_t> best = scores().best(id);
         LogColor::green("[INFO] leaderboard %s: best %lld", id, best ? static_cast<long long>(*best) : 0LL);
     }
     if (onShowLeaderboard) onShowLeaderboard(boards);

@@ -4,6 +4,7 @@
 #include "engine/storage/ScoreTable.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/PlatformBridge.h"
+#include "platform/ScoreWriter.h"
 
 #include <functional>
 #include <memory>
@@ -47,8 +48,8 @@ class DesktopPlatformBridge final : public PlatformBridge {
     void setVideoAvailable(bool available) { videoAvailable_ = available; }
     /// The screenshot of the last share ("" before any).
     const std::string& lastSharedImage() const { return lastSharedImage_; }
-    /// The local leaderboards.
-    engine::ScoreTable& scores() { return *scores_; }
+    /// The local leaderboards, with every score submitted so far written.
+    engine::ScoreTable& scores() { return scoreWriter_.table(); }
     /// The analytics file.
     const AnalyticsLog& analytics() const { return analytics_; }
 
@@ -69,6 +70,7 @@ class DesktopPlatformBridge final : public PlatformBridge {
 
     std::string dataDirectory_;
     std::unique_ptr<engine::ScoreTable> scores_;
+    ScoreWriter scoreWriter_; // after the table it writes, so it finishes writing before the table closes
     AnalyticsLog analytics_;
     bool videoAvailable_ = true;
     std::string lastSharedImage_;
