@@ -19,10 +19,10 @@ build: deps $(BUILD)/Makefile
 run: build
 	@bash scripts/run.sh $(BUILD)/quillfire $(ARGS)
 
-# The format check, then every test twice: a normal build with warnings as errors, then under
+# The layering and format checks, then every test twice: a normal build with warnings as errors, then under
 # ASan + UBSan. CTest runs each test in its own process, TEST_JOBS at a time.
 CTEST = ctest -j $(TEST_JOBS) --output-on-failure --no-tests=error
-test: deps format-check
+test: deps format-check layers-check
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && $(CTEST)
@@ -66,6 +66,10 @@ playtest: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the file and the header, when an include goes up the layers.
+layers-check:
+	cmake -P scripts/check-layers.cmake
 
 # Fails, naming the lines, when any tracked source does not match .clang-format.
 format-check: deps

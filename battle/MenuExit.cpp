@@ -1,7 +1,5 @@
 #include "battle/MenuExit.h"
 
-#include "menu/MenuScene.h"
-
 #include <utility>
 
 namespace {
@@ -11,13 +9,24 @@ MenuExit::Factory& overrideFactory() {
     return factory;
 }
 
+MenuExit::Factory& menuFactory() {
+    static MenuExit::Factory factory;
+    return factory;
+}
+
 } // namespace
 
 engine::Ptr<engine::Scene> MenuExit::createMenuScene(_planetid planet) {
     if (overrideFactory()) return overrideFactory()(planet);
-    return MenuScene::createScene(planet);
+    if (menuFactory()) return menuFactory()(planet);
+    return nullptr;
 }
 
 void MenuExit::setFactory(Factory factory) {
     overrideFactory() = std::move(factory);
+}
+
+bool MenuExit::setMenuFactory(Factory factory) {
+    menuFactory() = std::move(factory);
+    return true;
 }

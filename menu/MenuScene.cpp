@@ -1,5 +1,6 @@
 #include "menu/MenuScene.h"
 
+#include "battle/MenuExit.h"
 #include "battle/StartRun.h"
 #include "combat/Player.h"
 #include "common/ActionsManager.h"
@@ -26,6 +27,10 @@ using namespace menustyle;
 ProcessWide<_planetid> kNextPlanetId{PLANET_NONE};
 
 namespace {
+
+// A finished run comes back to the menu through the battle's exit, which only knows this maker.
+const bool kMenuIsTheRunsExit =
+    MenuExit::setMenuFactory([](_planetid planet) { return MenuScene::createScene(planet); });
 
 constexpr float kDesignHeight = 1156.0f;
 constexpr float kSmallDesignWidth = 750.0f;
