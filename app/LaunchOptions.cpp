@@ -56,6 +56,14 @@ std::string applyWindow(LaunchOptions& o, std::string_view v) {
         return "--window needs WIDTHxHEIGHT in pixels, for example 540x960";
     o.host.windowWidth = w;
     o.host.windowHeight = h;
+    o.host.windowSizeGiven = true;
+    return "";
+}
+
+std::string applyVolume(LaunchOptions& o, std::string_view v) {
+    int volume = 0;
+    if (!parseNumber(v, 0, 100, volume)) return "--volume needs a whole number from 0 to 100";
+    o.host.volumePercent = volume;
     return "";
 }
 
@@ -124,7 +132,7 @@ std::string applyText(std::string& field, std::string_view name, std::string_vie
 
 // The options the program knows. New options go here: one row each, with the field they fill in
 // LaunchOptions.
-constexpr std::array<OptionSpec, 17> OPTIONS{{
+constexpr std::array<OptionSpec, 20> OPTIONS{{
     {"--headless", "", "no window: fixed 1/60 s frames on a virtual clock, null audio",
      [](LaunchOptions& o, std::string_view) {
          o.host.headless = true;
@@ -142,6 +150,17 @@ constexpr std::array<OptionSpec, 17> OPTIONS{{
     {"--assets", "DIR", "use another resource pack",
      [](LaunchOptions& o, std::string_view v) { return applyText(o.host.assetsDir, "--assets", v); }},
     {"--window", "WxH", "window size in pixels (default 540x960, portrait)", applyWindow},
+    {"--fullscreen", "", "start in desktop fullscreen (F11 or Alt+Enter toggles it)",
+     [](LaunchOptions& o, std::string_view) {
+         o.host.fullscreen = true;
+         return std::string();
+     }},
+    {"--volume", "0-100", "master volume of effects and music, in percent (remembered)", applyVolume},
+    {"--verbose", "", "show every log line on the terminal, not only warnings and errors",
+     [](LaunchOptions& o, std::string_view) {
+         o.host.verbose = true;
+         return std::string();
+     }},
     {"--screenshot", "PATH", "write a PNG of the frame named by --at-frame (default: the last frame)",
      [](LaunchOptions& o, std::string_view v) {
          return applyText(o.host.screenshotPath, "--screenshot", v);

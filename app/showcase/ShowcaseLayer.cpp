@@ -106,7 +106,7 @@ void ShowcaseLayer::addAtlasSprites() {
         stats().atlasFrames.emplace_back(name);
     }
     if (sprites.empty()) {
-        Log::print("[showcase] %s not found: drawing the sprites in code", ATLAS);
+        Log::warn("[showcase] %s not found: drawing the sprites in code", ATLAS);
         Ptr<Texture> disc = makeDisc(48, 8.0f);
         constexpr std::array<Color3B, 3> tints{Color3B::ORANGE, Color3B::GREEN, Color3B::MAGENTA};
         for (const Color3B& tint : tints) {

@@ -41,10 +41,10 @@ std::unique_ptr<AudioBackend> Audio::createBackend(const std::string& name) {
     for (const BackendEntry& entry : BACKENDS) {
         if (name != entry.name) continue;
         if (std::unique_ptr<AudioBackend> backend = entry.open()) return backend;
-        Log::print("[audio] backend \"%s\" could not start; using the null backend (no sound)", entry.name);
+        Log::warn("[audio] backend \"%s\" could not start; using the null backend (no sound)", entry.name);
         return openNull();
     }
-    Log::print("[audio] unknown backend \"%s\"; using the null backend (no sound)", name.c_str());
+    Log::warn("[audio] unknown backend \"%s\"; using the null backend (no sound)", name.c_str());
     return openNull();
 }
 

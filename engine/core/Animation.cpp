@@ -28,7 +28,7 @@ Ptr<Animation> Animation::createWithFrameNames(const std::vector<std::string>& n
         if (cache.hasFrame(name)) {
             frames.push_back(cache.getSpriteFrameByName(name));
         } else {
-            Log::print("animation: no sprite frame named %s, skipped", name.c_str());
+            Log::warn("animation: no sprite frame named %s, skipped", name.c_str());
         }
     }
     return create(frames, delayPerUnit, loops);

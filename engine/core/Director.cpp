@@ -169,7 +169,7 @@ void Director::runCaptures() {
             std::vector<uint8_t> pixels = readViewportPixels(width, height);
             saved = !pixels.empty() && savePng(path, width, height, pixels);
         }
-        if (!saved) Log::print("[engine] screen capture to %s failed", path.c_str());
+        if (!saved) Log::warn("[engine] screen capture to %s failed", path.c_str());
         if (capture.callback) capture.callback(saved, path);
     }
 }

@@ -1,9 +1,11 @@
 #include "engine/core/Log.h"
 
 #include "engine/core/AppendFile.h"
+#include "engine/core/TerminalLine.h"
 
 #include <cstdio>
 #include <mutex>
+#include <unistd.h>
 
 namespace engine {
 
@@ -15,6 +17,8 @@ struct LogState {
     AppendFile file;
     bool reportedFailure = false;
     bool quiet = false;
+    bool verbose = false;
+    bool terminal = isatty(STDERR_FILENO) != 0;
 };
 
 LogState& state() {
@@ -34,11 +38,11 @@ std::string formatLine(const char* format, va_list args) {
     return text;
 }
 
-void writeLine(const std::string& line) {
+void writeLine(const std::string& line, bool important) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (!s.quiet) {
-        std::fputs(line.c_str(), stderr);
+    if (!s.quiet && (important || s.verbose || TerminalLine::isColouredError(line))) {
+        std::fputs(TerminalLine::render(line, s.terminal).c_str(), stderr);
         std::fputc('\n', stderr);
     }
     // A log file that cannot take the line (a full disk, a refused link) is reported once on stderr.
@@ -57,6 +61,20 @@ void Log::print(const char* format, ...) {
     va_end(args);
 }
 
+void Log::warn(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(formatLine(format, args), true);
+    va_end(args);
+}
+
+void Log::notice(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(formatLine(format, args), true);
+    va_end(args);
+}
+
 void Log::colored(int r, int g, int b, const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -65,7 +83,7 @@ void Log::colored(int r, int g, int b, const char* format, ...) {
 }
 
 void Log::vprint(const char* format, va_list args) {
-    writeLine(formatLine(format, args));
+    writeLine(formatLine(format, args), false);
 }
 
 void Log::vcolored(int r, int g, int b, const char* format, va_list args) {
@@ -73,7 +91,7 @@ void Log::vcolored(int r, int g, int b, const char* format, va_list args) {
         "\x1b[fg" + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + ";";
     line += formatLine(format, args);
     line += "\x1b[;";
-    writeLine(line);
+    writeLine(line, false);
 }
 
 void Log::setLogFile(const std::string& path) {
@@ -84,6 +102,12 @@ void Log::setLogFile(const std::string& path) {
     if (path.empty() || s.file.open(path)) return;
     s.reportedFailure = true;
     std::fprintf(stderr, "[log] %s; the log goes to stderr only\n", s.file.problem().c_str());
+}
+
+void Log::setVerbose(bool verbose) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.verbose = verbose;
 }
 
 void Log::setQuiet(bool quiet) {

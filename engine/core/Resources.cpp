@@ -93,7 +93,7 @@ std::string Resources::getWritablePath() {
         std::error_code ec;
         std::filesystem::create_directories(s.writablePath, ec);
         if (ec) {
-            Log::print("[engine] cannot create %s: %s", s.writablePath.c_str(), ec.message().c_str());
+            Log::warn("[engine] cannot create %s: %s", s.writablePath.c_str(), ec.message().c_str());
         } else {
             s.createdPath = s.writablePath;
         }

@@ -101,7 +101,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     std::string path = Resources::fullPathFor(plistFile);
     std::string contents;
     if (path.empty() || !Resources::readFile(path, contents)) {
-        Log::print("[atlas] atlas not found: %s", plistFile.c_str());
+        Log::warn("[atlas] atlas not found: %s", plistFile.c_str());
         return false;
     }
     pugi::xml_document document;
@@ -109,7 +109,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     pugi::xml_node root = document.child("plist").child("dict");
     pugi::xml_node frames = root ? dictValue(root, "frames") : pugi::xml_node();
     if (!parsed || !frames) {
-        Log::print("[atlas] %s is not a sprite atlas (%s)", plistFile.c_str(), parsed.description());
+        Log::warn("[atlas] %s is not a sprite atlas (%s)", plistFile.c_str(), parsed.description());
         return false;
     }
     std::string textureFile = textureFileFor(root, path);
@@ -119,15 +119,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     }
     Texture* texture = TextureCache::getInstance().addImage(textureFile);
     if (!texture) {
-        Log::print("[atlas] texture of %s is missing", plistFile.c_str());
+        Log::warn("[atlas] texture of %s is missing", plistFile.c_str());
         return false;
     }
     for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
         pugi::xml_node entry = key.next_sibling();
         Rect rect;
         if (!parseRect(dictValue(entry, "frame", "textureRect"), rect)) {
-            Log::print("[atlas] %s: frame %s has no rectangle; skipped", plistFile.c_str(),
-                       key.child_value());
+            Log::warn("[atlas] %s: frame %s has no rectangle; skipped", plistFile.c_str(), key.child_value());
             continue;
         }
         pugi::xml_node rotated = dictValue(entry, "rotated", "textureRotated");
@@ -146,7 +145,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = frames_.find(name);
     if (it != frames_.end()) return it->second.get();
-    if (missesLogged_.insert(name).second) Log::print("[atlas] sprite frame not found: %s", name.c_str());
+    if (missesLogged_.insert(name).second) Log::warn("[atlas] sprite frame not found: %s", name.c_str());
     return nullptr;
 }
 

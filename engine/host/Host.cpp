@@ -19,7 +19,7 @@ void applyDataDir(const std::string& dataDir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error)
-        Log::print("[host] cannot create the data directory %s: %s", dir.c_str(), error.message().c_str());
+        Log::warn("[host] cannot create the data directory %s: %s", dir.c_str(), error.message().c_str());
     if (!dataDir.empty()) {
         Resources::setWritablePath(dir);
         Settings::setDefaultPath(dir + "/settings.db");
@@ -31,7 +31,7 @@ void applyDataDir(const std::string& dataDir) {
 void applyAssetsDir(const std::string& dir) {
     if (dir.empty()) return;
     if (!std::filesystem::is_directory(dir))
-        Log::print("[host] asset directory %s does not exist", dir.c_str());
+        Log::warn("[host] asset directory %s does not exist", dir.c_str());
     std::vector<std::string> paths{dir};
     for (const std::string& path : Resources::getSearchPaths()) {
         if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
@@ -42,6 +42,7 @@ void applyAssetsDir(const std::string& dir) {
 } // namespace
 
 void applyCommonOptions(const HostOptions& options) {
+    Log::setVerbose(options.verbose);
     if (options.seed) Entropy::seed(*options.seed);
     applyDataDir(options.dataDir);
     applyAssetsDir(options.assetsDir.empty() ? options.defaultAssetsDir : options.assetsDir);

@@ -20,8 +20,12 @@ struct HostOptions {
     std::string defaultAssetsDir;   ///< the pack the program was built with ("" = none)
     int windowWidth = 540;
     int windowHeight = 960;
-    std::string screenshotPath;   ///< write a screenshot here…
-    uint64_t screenshotFrame = 0; ///< …after this frame (0 = after the last frame)
+    bool windowSizeGiven = false;     ///< --window: wins over the remembered size
+    std::optional<bool> fullscreen;   ///< --fullscreen: wins over the remembered state
+    std::optional<int> volumePercent; ///< --volume: both master volumes, 0-100
+    bool verbose = false;             ///< every log line on the terminal
+    std::string screenshotPath;       ///< write a screenshot here…
+    uint64_t screenshotFrame = 0;     ///< …after this frame (0 = after the last frame)
     std::string audioBackend = "sdl_mixer";
     /// Input source of the window host (replays): called before every frame with the frames run so
     /// far; it delivers that frame's input itself and returns false to end the run. While it is set,

@@ -15,15 +15,15 @@ namespace engine {
 
 bool savePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
-        Log::print("[capture] cannot save %s: %dx%d pixels expected, %zu bytes given", path.c_str(), width,
-                   height, rgba.size());
+        Log::warn("[capture] cannot save %s: %dx%d pixels expected, %zu bytes given", path.c_str(), width,
+                  height, rgba.size());
         return false;
     }
     // The surface only borrows the pixels; IMG_SavePNG does not write to them.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
                                                               height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        Log::print("[capture] cannot save %s: %s", path.c_str(), SDL_GetError());
+        Log::warn("[capture] cannot save %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
     // Written beside the target and renamed over it: a crash leaves no half picture, and a link
@@ -32,10 +32,10 @@ bool savePng(const std::string& path, int width, int height, const std::vector<u
     int fd = mkstemp(temporary.data());
     bool saved = fd >= 0 && ::close(fd) == 0 && IMG_SavePNG(surface, temporary.c_str()) == 0;
     if (!saved)
-        Log::print("[capture] cannot save %s: %s", path.c_str(),
-                   fd < 0 ? std::strerror(errno) : IMG_GetError());
+        Log::warn("[capture] cannot save %s: %s", path.c_str(),
+                  fd < 0 ? std::strerror(errno) : IMG_GetError());
     else if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        Log::print("[capture] cannot save %s: %s", path.c_str(), std::strerror(errno));
+        Log::warn("[capture] cannot save %s: %s", path.c_str(), std::strerror(errno));
         saved = false;
     }
     if (!saved && fd >= 0) ::unlink(temporary.c_str());
@@ -46,7 +46,7 @@ bool savePng(const std::string& path, int width, int height, const std::vector<u
 bool captureRendererToPng(Renderer& renderer, const std::string& path) {
     std::vector<uint8_t> pixels = renderer.readPixels();
     if (pixels.empty()) {
-        Log::print("[capture] cannot save %s: the renderer has no frame to read", path.c_str());
+        Log::warn("[capture] cannot save %s: the renderer has no frame to read", path.c_str());
         return false;
     }
     return savePng(path, renderer.getOutputWidth(), renderer.getOutputHeight(), pixels);

@@ -22,13 +22,13 @@ Ptr<Texture> Texture::createWithPixels(int width, int height, std::vector<uint8_
 Ptr<Texture> Texture::createFromFile(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        Log::print("[texture] cannot load %s: %s", path.c_str(), IMG_GetError());
+        Log::warn("[texture] cannot load %s: %s", path.c_str(), IMG_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        Log::print("[texture] cannot convert %s: %s", path.c_str(), SDL_GetError());
+        Log::warn("[texture] cannot convert %s: %s", path.c_str(), SDL_GetError());
         return nullptr;
     }
     const int width = rgba->w;

@@ -15,7 +15,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     if (Texture* cached = getTextureForKey(fileName)) return cached;
     std::string path = Resources::fullPathFor(fileName);
     if (path.empty()) {
-        Log::print("[texture] image not found: %s", fileName.c_str());
+        Log::warn("[texture] image not found: %s", fileName.c_str());
         return nullptr;
     }
     // Keyed by the resolved path too, so one file reached under two names decodes once.

@@ -38,7 +38,7 @@ struct GoodCase {
 };
 
 TEST(LaunchOptions, GoodValuesFillTheOptions) {
-    const std::array<GoodCase, 20> cases{{
+    const std::array<GoodCase, 23> cases{{
         {{"--headless"}, [](const LaunchOptions& o) { return o.host.headless && o.host.frames == 600u; }},
         {{"--headless", "--frames", "5"}, [](const LaunchOptions& o) { return o.host.frames == 5u; }},
         {{"--frames=18446744073709551615"},
@@ -72,6 +72,10 @@ TEST(LaunchOptions, GoodValuesFillTheOptions) {
         {{"--headless", "--replay", "r.qfr", "--linger=0"},
          [](const LaunchOptions& o) { return o.lingerSeconds == 0.0; }},
         {{"--autopilot"}, [](const LaunchOptions& o) { return !o.lingerSeconds; }},
+        {{"--fullscreen", "--window", "900x600"},
+         [](const LaunchOptions& o) { return o.host.fullscreen == true && o.host.windowSizeGiven; }},
+        {{"--volume", "0"}, [](const LaunchOptions& o) { return o.host.volumePercent == 0; }},
+        {{"--verbose"}, [](const LaunchOptions& o) { return o.host.verbose && !o.host.fullscreen; }},
     }};
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -87,7 +91,7 @@ struct BadCase {
 };
 
 TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
-    const std::array<BadCase, 30> cases{{
+    const std::array<BadCase, 32> cases{{
         {{"--bogus"}, "unknown option: --bogus"},
         {{"headless"}, "unknown option: headless"},
         {{"--frames"}, "--frames needs a value"},
@@ -101,6 +105,8 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
         {{"--window", "0x960"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "540x"}, "--window needs WIDTHxHEIGHT"},
         {{"--audio", "alsa"}, "--audio needs null or sdl_mixer"},
+        {{"--volume", "101"}, "--volume needs a whole number from 0 to 100"},
+        {{"--volume", "loud"}, "--volume needs a whole number from 0 to 100"},
         {{"--at-frame", "5"}, "--at-frame needs --screenshot"},
         {{"--screenshot", "s.png", "--at-frame", "0"}, "--at-frame needs a frame number"},
         {{"--frames", "10", "--screenshot", "s.png", "--at-frame", "11"}, "is after the last frame"},
@@ -132,9 +138,10 @@ TEST(LaunchOptions, HelpListsEveryOption) {
     LaunchParse parse = parseLaunchOptions({"--frames", "3", "--help", "--bogus"});
     ASSERT_EQ(parse.outcome, LaunchParse::Outcome::Help);
     EXPECT_EQ(parse.exitStatus(), 0);
-    for (const char* name : {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--window",
-                             "--screenshot", "--at-frame", "--audio", "--autopilot", "--planet", "--ship",
-                             "--record", "--replay", "--no-video", "--linger", "--help"}) {
+    for (const char* name :
+         {"--headless", "--frames", "--seed",       "--data-dir", "--assets",  "--window", "--screenshot",
+          "--at-frame", "--audio",  "--autopilot",  "--planet",   "--ship",    "--record", "--replay",
+          "--no-video", "--linger", "--fullscreen", "--volume",   "--verbose", "--help"}) {
         EXPECT_NE(parse.message.find(name), std::string::npos) << name;
     }
 }

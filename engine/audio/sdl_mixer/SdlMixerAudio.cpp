@@ -34,13 +34,13 @@ std::pair<Uint8, Uint8> panGains(float pan) {
 
 std::unique_ptr<AudioBackend> SdlMixerAudio::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::print("[audio] SDL audio unavailable: %s", SDL_GetError());
+        Log::warn("[audio] SDL audio unavailable: %s", SDL_GetError());
         return nullptr;
     }
     // Float samples: the mixer sums channels without clipping, and the limiter after the mix brings
     // the sum under full scale.
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
-        Log::print("[audio] no audio device could be opened: %s", Mix_GetError());
+        Log::warn("[audio] no audio device could be opened: %s", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -60,7 +60,7 @@ SdlMixerAudio::SdlMixerAudio(int frequency, uint16_t format, int channels)
 
 void SdlMixerAudio::installLimiter() {
     if (format_ != AUDIO_F32SYS) {
-        Log::print("[audio] the device did not take float samples: the mix is not limited");
+        Log::warn("[audio] the device did not take float samples: the mix is not limited");
         return;
     }
     limiter_ = std::make_unique<PeakLimiter>(frequency_, channels_);
@@ -86,7 +86,7 @@ SdlMixerAudio::~SdlMixerAudio() {
 std::string SdlMixerAudio::resolve(const std::string& file) {
     std::string path = Resources::fullPathFor(file);
     if (path.empty() && missing_.insert(file).second)
-        Log::print("[audio] sound file not found: %s", file.c_str());
+        Log::warn("[audio] sound file not found: %s", file.c_str());
     return path;
 }
 
@@ -105,7 +105,7 @@ Mix_Music* SdlMixerAudio::loadMusic(const std::string& file) {
     if (auto it = music_.find(path); it != music_.end()) return it->second;
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (!music) {
-        Log::print("[audio] cannot load music %s: %s", path.c_str(), Mix_GetError());
+        Log::warn("[audio] cannot load music %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     music_[path] = music;
@@ -124,7 +124,7 @@ Mix_Chunk* SdlMixerAudio::loadEffect(const std::string& file, float pitch) {
     } else {
         base = Mix_LoadWAV(path.c_str());
         if (!base) {
-            Log::print("[audio] cannot load effect %s: %s", path.c_str(), Mix_GetError());
+            Log::warn("[audio] cannot load effect %s: %s", path.c_str(), Mix_GetError());
             return nullptr;
         }
         effects_[{path, UNITY_STEPS}].chunk = base;
@@ -196,7 +196,7 @@ void SdlMixerAudio::playMusic(const std::string& file, bool loop) {
     Mix_Music* music = loadMusic(file);
     if (!music) return;
     if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-        Log::print("[audio] cannot play music %s: %s", file.c_str(), Mix_GetError());
+        Log::warn("[audio] cannot play music %s: %s", file.c_str(), Mix_GetError());
         return;
     }
     currentMusic_ = music;

@@ -88,7 +88,7 @@ bool HeadlessHost::enableRendering() {
         impl_->renderer =
             OffscreenRenderer::create(int(impl_->frameSize.width), int(impl_->frameSize.height));
         if (!impl_->renderer) {
-            Log::print("[headless] rendering is off: the offscreen OpenGL renderer could not be created");
+            Log::warn("[headless] rendering is off: the offscreen OpenGL renderer could not be created");
             return false;
         }
     }
@@ -113,8 +113,8 @@ bool writeRequestedScreenshot(HeadlessHost& host, const HostOptions& options) {
     Renderer* renderer = host.getRenderer();
     bool saved = renderer && captureRendererToPng(*renderer, options.screenshotPath);
     if (saved)
-        Log::print("[headless] screenshot of frame %llu written to %s",
-                   (unsigned long long)host.getFrameCount(), options.screenshotPath.c_str());
+        Log::notice("[headless] screenshot of frame %llu written to %s",
+                    (unsigned long long)host.getFrameCount(), options.screenshotPath.c_str());
     return saved;
 }
 
@@ -126,12 +126,12 @@ int runHeadlessHost(Application& app, const HostOptions& options) {
     HeadlessHost host(options.windowWidth, options.windowHeight);
     bool wantsScreenshot = !options.screenshotPath.empty();
     if (wantsScreenshot && !host.enableRendering()) {
-        Log::print("[headless] cannot take the screenshot: no renderer");
+        Log::warn("[headless] cannot take the screenshot: no renderer");
         return 1;
     }
     app.initContextAttributes();
     if (!app.applicationDidFinishLaunching()) {
-        Log::print("[headless] the application failed to launch");
+        Log::warn("[headless] the application failed to launch");
         return 1;
     }
     uint64_t frames = options.frames.value_or(DEFAULT_HEADLESS_FRAMES);
@@ -150,7 +150,7 @@ int runHeadlessHost(Application& app, const HostOptions& options) {
                director.isEnding() ? "; the application ended" : "");
     director.reset();
     if (!screenshotOk) {
-        Log::print("[headless] no screenshot was written to %s", options.screenshotPath.c_str());
+        Log::warn("[headless] no screenshot was written to %s", options.screenshotPath.c_str());
         return 1;
     }
     return 0;

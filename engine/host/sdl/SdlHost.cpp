@@ -106,7 +106,7 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::open() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::print("[window] SDL cannot start video: %s", SDL_GetError());
+        Log::warn("[window] SDL cannot start video: %s", SDL_GetError());
         return false;
     }
     // The mouse is its own finger; touches must not come in twice.
@@ -116,15 +116,15 @@ bool SdlHost::open() {
     window_ = SDL_CreateWindow("Quillfire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.windowWidth, options_.windowHeight, SDL_WINDOW_RESIZABLE);
     if (!window_) {
-        Log::print("[window] cannot open a %dx%d window: %s", options_.windowWidth, options_.windowHeight,
-                   SDL_GetError());
+        Log::warn("[window] cannot open a %dx%d window: %s", options_.windowWidth, options_.windowHeight,
+                  SDL_GetError());
         return false;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer) {
-        Log::print("[window] no renderer for the window: %s", SDL_GetError());
+        Log::warn("[window] no renderer for the window: %s", SDL_GetError());
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(nullptr, renderer, true);
@@ -299,14 +299,14 @@ void SdlHost::captureIfDue(bool lastFrame) {
     screenshotDone_ = true;
     screenshotFailed_ = !captureRendererToPng(*renderer_, options_.screenshotPath);
     if (!screenshotFailed_)
-        Log::print("[window] screenshot of frame %llu written to %s", (unsigned long long)frames_,
-                   options_.screenshotPath.c_str());
+        Log::notice("[window] screenshot of frame %llu written to %s", (unsigned long long)frames_,
+                    options_.screenshotPath.c_str());
 }
 
 void SdlHost::reportMissingScreenshot() {
     if (options_.screenshotPath.empty() || screenshotDone_) return;
-    Log::print("[window] no screenshot: the run ended after %llu frames, before frame %llu",
-               (unsigned long long)frames_, (unsigned long long)options_.screenshotFrame);
+    Log::warn("[window] no screenshot: the run ended after %llu frames, before frame %llu",
+              (unsigned long long)frames_, (unsigned long long)options_.screenshotFrame);
     screenshotFailed_ = true;
 }
 
@@ -404,7 +404,7 @@ int runSdlHost(Application& app, const HostOptions& options) {
     Audio::setBackend(Audio::createBackend(options.audioBackend));
     app.initContextAttributes();
     if (!app.applicationDidFinishLaunching()) {
-        Log::print("[window] the application failed to launch");
+        Log::warn("[window] the application failed to launch");
         return 1;
     }
     return host.run();

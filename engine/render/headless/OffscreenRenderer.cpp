@@ -22,20 +22,20 @@ bool startVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         const char* current = SDL_GetCurrentVideoDriver();
         if (!current || std::strcmp(current, VIDEO_DRIVER) != 0) {
-            Log::print("[render] offscreen rendering unavailable: SDL video already runs the \"%s\" driver",
-                       current ? current : "?");
+            Log::warn("[render] offscreen rendering unavailable: SDL video already runs the \"%s\" driver",
+                      current ? current : "?");
             return false;
         }
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, VIDEO_DRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::print("[render] offscreen rendering unavailable: SDL video driver \"%s\": %s", VIDEO_DRIVER,
-                   SDL_GetError());
+        Log::warn("[render] offscreen rendering unavailable: SDL video driver \"%s\": %s", VIDEO_DRIVER,
+                  SDL_GetError());
         return false;
     }
     // SDL unloads the GL library with the last GL window; this extra load keeps it for good.
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
-        Log::print("[render] offscreen rendering unavailable: no OpenGL library: %s", SDL_GetError());
+        Log::warn("[render] offscreen rendering unavailable: no OpenGL library: %s", SDL_GetError());
         return false;
     }
     started = true;
@@ -66,7 +66,7 @@ std::unique_ptr<SdlRenderer> OffscreenRenderer::create(int width, int height) {
         renderer = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!renderer) {
-        Log::print(
+        Log::warn(
             "[render] offscreen rendering unavailable: no \"%s\" renderer on the \"%s\" video driver: %s",
             RENDER_DRIVER, VIDEO_DRIVER, index < 0 ? "driver not built in" : SDL_GetError());
         if (window) SDL_DestroyWindow(window);

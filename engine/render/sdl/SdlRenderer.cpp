@@ -55,7 +55,7 @@ void SdlRenderer::createFrameTexture() {
     frame_ = nullptr;
     SDL_SetRenderTarget(renderer_, nullptr);
     if (SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0) {
-        Log::print("[render] cannot read the output size: %s", SDL_GetError());
+        Log::warn("[render] cannot read the output size: %s", SDL_GetError());
         width_ = height_ = 0;
     }
     if (width_ <= 0 || height_ <= 0) return;
@@ -63,7 +63,7 @@ void SdlRenderer::createFrameTexture() {
     if (!frame_) {
         // Without a frame texture the window's back buffer is drawn to; readPixels then works
         // between endFrame and present.
-        Log::print("[render] no frame texture (%s); drawing to the window directly", SDL_GetError());
+        Log::warn("[render] no frame texture (%s); drawing to the window directly", SDL_GetError());
         return;
     }
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
@@ -107,7 +107,7 @@ SdlRenderer::Upload* SdlRenderer::createUpload(Texture* texture) {
     SDL_Texture* sdlTexture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!sdlTexture) {
-        Log::print("[render] cannot upload a %dx%d texture: %s", w, h, SDL_GetError());
+        Log::warn("[render] cannot upload a %dx%d texture: %s", w, h, SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(sdlTexture, nullptr, texture->getPixels().data(), w * 4);
@@ -170,7 +170,7 @@ void SdlRenderer::flush() {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     if (SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), int(batchVertices_.size()),
                            batchIndices_.data(), int(batchIndices_.size())) != 0) {
-        Log::print("[render] SDL_RenderGeometry failed: %s", SDL_GetError());
+        Log::warn("[render] SDL_RenderGeometry failed: %s", SDL_GetError());
     }
     ++drawCalls_;
     triangles_ += int(batchIndices_.size() / 3);
@@ -234,7 +234,7 @@ std::vector<uint8_t> SdlRenderer::readPixels() {
     std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);
     SDL_SetRenderTarget(renderer_, frame_);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width_ * 4) != 0) {
-        Log::print("[render] cannot read the frame back: %s", SDL_GetError());
+        Log::warn("[render] cannot read the frame back: %s", SDL_GetError());
         return {};
     }
     return pixels;
