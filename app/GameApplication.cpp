@@ -1,11 +1,13 @@
 #include "app/GameApplication.h"
 
+#include "app/desktop/DesktopShell.h"
 #include "common/GameEvents.h"
 #include "common/LogColor.h"
 #include "common/ResourceInventory.h"
 #include "common/SoundManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/storage/Settings.h"
 #include "menu/MenuScene.h"
@@ -80,6 +82,11 @@ void GameApplication::watchStorage() {
     LogColor::red("[ERROR] progress will not be kept: %s", problem.c_str());
     SavedNotice::showNotKept(problem);
     toldStorageProblem = true;
+}
+
+std::unique_ptr<HostShell> GameApplication::createHostShell() {
+    KeyBindings keys = KeyBindings::loadOrCreate(Resources::getWritablePath() + KeyBindings::FILE_NAME);
+    return std::make_unique<DesktopShell>(*this, std::move(keys));
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -22,6 +22,9 @@ class GameApplication : public engine::Application {
     void applicationDidEnterBackground() override;
     /// Restarts the frame loop and resumes the music.
     void applicationWillEnterForeground() override;
+    /// The desktop shell: pause, and keys and pads as a finger, with the keys of the data folder's
+    /// key file.
+    std::unique_ptr<engine::HostShell> createHostShell() override;
     /// Whether the desktop bridge offers rewarded videos (false for --no-video); set before launching.
     void setVideoAvailable(bool available) { videoAvailable = available; }
 

@@ -25,6 +25,9 @@ constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
     {OVERLAY_SPONSOR, "Sponsor message", "스폰서 메시지"},
     {OVERLAY_SAVED, "Saved", "저장됨"},
     {OVERLAY_NOT_KEPT, "Progress will not be kept", "진행 상황이 저장되지 않습니다"},
+    {OVERLAY_PAUSED, "Paused", "일시 정지"},
+    {OVERLAY_RESUME, "Resume", "계속하기"},
+    {OVERLAY_QUIT, "Quit", "종료"},
 }};
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include <string>
 
-/// Words of the desktop overlays (leaderboards, sponsor countdown, saved notice).
+/// Words of the desktop overlays (leaderboards, sponsor countdown, saved notice, pause).
 enum _overlayword {
     OVERLAY_LEADERBOARDS = 0,
     OVERLAY_CONQUEST_BOARD,
@@ -13,6 +13,9 @@ enum _overlayword {
     OVERLAY_SPONSOR,
     OVERLAY_SAVED,
     OVERLAY_NOT_KEPT,
+    OVERLAY_PAUSED,
+    OVERLAY_RESUME,
+    OVERLAY_QUIT,
     OVERLAY_WORD_COUNT,
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/host/HostShell.h"
+
 namespace engine {
 
 namespace {
@@ -16,6 +18,10 @@ Application::~Application() {
 
 Application* Application::getInstance() {
     return instance;
+}
+
+std::unique_ptr<HostShell> Application::createHostShell() {
+    return nullptr;
 }
 
 } // namespace engine

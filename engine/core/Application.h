@@ -1,7 +1,11 @@
 #pragma once
 // The application base: the lifecycle the host drives.
 
+#include <memory>
+
 namespace engine {
+
+class HostShell;
 
 /// Bits per channel of the rendering surface.
 struct ContextAttributes {
@@ -22,6 +26,9 @@ class Application {
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    /// The desktop layer a window host runs around the game (pause, keyboard and pad controls);
+    /// null (the default) for none. Called by the window host after launching.
+    virtual std::unique_ptr<HostShell> createHostShell();
 };
 
 } // namespace engine

@@ -147,7 +147,13 @@ void Director::drawScene() {
     } else if (runningScene_) {
         runningScene_->visit(root);
     }
+    if (overlay_) overlay_->visit(root);
     renderer_->endFrame();
+}
+
+Node& Director::getOverlay() {
+    if (!overlay_) overlay_ = Node::create();
+    return *overlay_;
 }
 
 void Director::captureScreen(std::function<void(bool, const std::string&)> callback,
@@ -244,6 +250,7 @@ void Director::reset() {
     actionManager_.removeAllActions();
     eventDispatcher_.removeAllEventListeners();
     captures_.clear();
+    if (overlay_) overlay_->removeAllChildren();
     viewport_ = Rect();
     animating_ = true;
     ending_ = false;

@@ -44,6 +44,10 @@ class Director {
     /// Draws the running scene (and a transition) with the attached renderer.
     void drawScene();
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    /// Nodes drawn above the running scene (and a transition) in every drawn frame, belonging to
+    /// no scene: the host's own layer (pause overlay, volume bar, pointer). Scene units. Its actions
+    /// and timers are not run by the Director; the host animates it.
+    Node& getOverlay();
     Renderer* getRenderer() const { return renderer_; }
 
     /// Frame interval the host aims for (seconds).
@@ -114,6 +118,7 @@ class Director {
     ActionManager actionManager_;
     EventDispatcher eventDispatcher_;
     Renderer* renderer_ = nullptr;
+    Ptr<Node> overlay_;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool ending_ = false;

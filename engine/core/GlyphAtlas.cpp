@@ -32,7 +32,7 @@ class FontTable {
         std::string path = Resources::fullPathFor(fontFile);
         TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
         if (!font)
-            Log::print("[label] cannot open font %s at %d: %s", fontFile.c_str(), pixelSize, TTF_GetError());
+            Log::warn("[label] cannot open font %s at %d: %s", fontFile.c_str(), pixelSize, TTF_GetError());
         fonts_.emplace(key, font); // a failure is remembered, so it is logged once
         return font;
     }
@@ -45,7 +45,7 @@ class FontTable {
   private:
     FontTable() {
         ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
-        if (!ready_) Log::print("[label] SDL_ttf does not start: %s", TTF_GetError());
+        if (!ready_) Log::warn("[label] SDL_ttf does not start: %s", TTF_GetError());
     }
     bool ready_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

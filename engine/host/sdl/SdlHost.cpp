@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/FrameFit.h"
 #include "engine/host/Host.h"
+#include "engine/host/HostShell.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,8 +33,8 @@ struct KeyMapping {
     SDL_Keycode sdl;
     KeyCode key;
 };
-constexpr std::array<KeyMapping, 5> KEY_MAP{{
-    {SDLK_ESCAPE, KeyCode::Back},
+// Escape is the desktop's pause key, not the phone's back key.
+constexpr std::array<KeyMapping, 4> KEY_MAP{{
     {SDLK_AC_BACK, KeyCode::Back},
     {SDLK_SPACE, KeyCode::Space},
     {SDLK_RETURN, KeyCode::Enter},
@@ -46,6 +48,39 @@ KeyCode keyCodeFor(SDL_Keycode sdl) {
     return KeyCode::Unknown;
 }
 
+std::string keyName(SDL_Keycode sdl) {
+    std::string name = SDL_GetKeyName(sdl);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+PadButton padButtonFor(Uint8 sdl) {
+    switch (sdl) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::DpadRight;
+    default:
+        return PadButton::Other;
+    }
+}
+
 /// The window, its renderer and the state of one windowed run.
 class SdlHost {
   public:
@@ -56,6 +91,8 @@ class SdlHost {
     int run();
     /// The loop when an input source drives the run: fixed steps on the virtual clock.
     int runDriven();
+    /// The desktop layer around the game (null for none): gets keys and pads, runs while paused.
+    void setShell(std::unique_ptr<HostShell> shell) { shell_ = std::move(shell); }
 
   private:
     void handleEvent(const SDL_Event& event);
@@ -63,6 +100,10 @@ class SdlHost {
     void handleFinger(const SDL_TouchFingerEvent& event);
     void handleMouse(const SDL_Event& event);
     void handleKey(const SDL_KeyboardEvent& event);
+    void handlePad(const SDL_Event& event);
+    void openPad(int deviceIndex);
+    void toggleFullscreen();
+    void holdForShell();
     void enterBackground();
     void enterForeground();
     void syncFrameSize();
@@ -86,6 +127,8 @@ class SdlHost {
     FrameFit fit_;
     TouchTracker touches_;
     std::map<SDL_FingerID, int> fingers_;
+    std::unique_ptr<HostShell> shell_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
     bool mouseDown_ = false;
     bool background_ = false;
     bool closed_ = false;
@@ -96,6 +139,8 @@ class SdlHost {
 
 SdlHost::~SdlHost() {
     touches_.cancelAll();
+    shell_.reset();
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     Director::getInstance().reset();
     Audio::setBackend(Audio::createBackend("null"));
     Settings::resetInstance();
@@ -105,7 +150,8 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::open() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::warn("[window] SDL cannot start video: %s", SDL_GetError());
         return false;
     }
@@ -219,11 +265,96 @@ void SdlHost::handleMouse(const SDL_Event& event) {
     }
 }
 
+void SdlHost::toggleFullscreen() {
+    bool full =
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::warn("[window] cannot switch fullscreen: %s", SDL_GetError());
+}
+
 void SdlHost::handleKey(const SDL_KeyboardEvent& event) {
+    bool down = event.type == SDL_KEYDOWN;
+    SDL_Keycode sym = event.keysym.sym;
+    bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (sym == SDLK_F11 || (alt && enter)) {
+        if (down && !event.repeat) toggleFullscreen();
+        return;
+    }
     if (event.repeat) return;
+    if (shell_) {
+        bool shift = (event.keysym.mod & KMOD_SHIFT) != 0;
+        std::string name = keyName(sym);
+        if (shell_->handleInput(down ? HostInput::keyDown(name, shift) : HostInput::keyUp(name, shift)))
+            return;
+    }
     KeyCode code = keyCodeFor(event.keysym.sym);
     if (code == KeyCode::Unknown) return;
     Director::getInstance().getEventDispatcher().dispatchKey(code, event.type == SDL_KEYDOWN);
+}
+
+void SdlHost::openPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) {
+        const char* name = SDL_JoystickNameForIndex(deviceIndex);
+        Log::warn("[pad] \"%s\" is not a known gamepad (no mapping); it is ignored", name ? name : "?");
+        return;
+    }
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        Log::warn("[pad] cannot open gamepad %d: %s", deviceIndex, SDL_GetError());
+        return;
+    }
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (pads_.count(id)) {
+        SDL_GameControllerClose(pad);
+        return;
+    }
+    pads_[id] = pad;
+    Log::print("[pad] gamepad \"%s\" connected", SDL_GameControllerName(pad));
+}
+
+void SdlHost::handlePad(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_JOYDEVICEADDED:
+        // Game controllers also announce themselves as joysticks; only unknown ones are reported here.
+        if (!SDL_IsGameController(event.jdevice.which)) openPad(event.jdevice.which);
+        return;
+    case SDL_CONTROLLERDEVICEADDED:
+        openPad(event.cdevice.which);
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto found = pads_.find(event.cdevice.which);
+        if (found == pads_.end()) return;
+        SDL_GameControllerClose(found->second);
+        pads_.erase(found);
+        Log::print("[pad] gamepad disconnected");
+        return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (shell_)
+            shell_->handleInput(
+                HostInput::pad(padButtonFor(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN));
+        return;
+    case SDL_CONTROLLERAXISMOTION: {
+        Uint8 axis = event.caxis.axis;
+        if (!shell_ || (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY)) return;
+        float value = std::clamp(float(event.caxis.value) / 32767.0f, -1.0f, 1.0f);
+        shell_->handleInput(
+            HostInput::stick(axis == SDL_CONTROLLER_AXIS_LEFTX ? PadAxis::LeftX : PadAxis::LeftY, value));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// The shell pauses the game itself; fingers still down are lifted first.
+void SdlHost::holdForShell() {
+    touches_.cancelAll();
+    fingers_.clear();
+    mouseDown_ = false;
+    shell_->onFocusLost();
 }
 
 void SdlHost::enterBackground() {
@@ -245,11 +376,15 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
-        enterBackground();
+        if (shell_)
+            holdForShell();
+        else
+            enterBackground();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
-        enterForeground();
+        // With a shell the player resumes from the pause screen.
+        if (!shell_) enterForeground();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         syncFrameSize();
@@ -286,6 +421,14 @@ void SdlHost::handleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         handleKey(event.key);
+        break;
+    case SDL_JOYDEVICEADDED:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        handlePad(event);
         break;
     default:
         break;
@@ -356,18 +499,31 @@ int SdlHost::run() {
     if (options_.frameInput) return runDriven();
     Director& director = Director::getInstance();
     uint64_t last = Clock::nowMicros();
+    uint64_t lastShell = last;
     bool wasAnimating = true;
     while (!closed_ && !director.isEnding()) {
         uint64_t frameStart = Clock::nowMicros();
         for (SDL_Event event; SDL_PollEvent(&event);) handleEvent(event);
         if (closed_ || director.isEnding()) break;
+        uint64_t now = Clock::nowMicros();
+        if (shell_) shell_->update(float(std::min(double(now - lastShell) / 1e6, MAX_FRAME_SECONDS)));
+        lastShell = now;
+        if (closed_ || director.isEnding()) break;
+        if (!director.isAnimating() && shell_) {
+            // Held by the shell (paused): the stopped scene is drawn with the shell's overlay on top.
+            wasAnimating = false;
+            director.drawScene();
+            renderer_->present();
+            pace(frameStart);
+            continue;
+        }
         if (!director.isAnimating()) {
             // Stopped (in the background): keep pumping events, draw nothing.
             wasAnimating = false;
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
-        uint64_t now = Clock::nowMicros();
+        now = Clock::nowMicros();
         if (!wasAnimating) last = now - uint64_t(director.getAnimationInterval() * 1e6);
         wasAnimating = true;
         double dt = std::min(double(now - last) / 1e6, MAX_FRAME_SECONDS);
@@ -407,6 +563,8 @@ int runSdlHost(Application& app, const HostOptions& options) {
         Log::warn("[window] the application failed to launch");
         return 1;
     }
+    // Driven runs (replays, the autopilot) stand for the player: no shell.
+    if (!options.frameInput) host.setShell(app.createHostShell());
     return host.run();
 }
 

@@ -1,0 +1,92 @@
+#pragma once
+// Keys and gamepads played as a finger: the touches a player's finger would make.
+
+#include "app/desktop/KeyBindings.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Node.h"
+#include "engine/core/Types.h"
+#include "engine/host/HostInput.h"
+#include "engine/host/TouchTracker.h"
+
+#include <cstdint>
+#include <optional>
+
+class GameScene;
+
+/// Turns desktop actions and the pad's stick into touches, so the game stays touch-only. In a
+/// running battle one virtual finger is down while a direction (or fire) is held and moves at a
+/// steady speed (the stick proportionally), steering through the relative drag and firing; special
+/// taps the ring; warp taps twice a fixed distance from the ship. Elsewhere a visible pointer moves
+/// and fire taps at it; back taps the menu's back arrow. The virtual finger never lands twice within
+/// the double-tap window and distance unless a warp is meant.
+class DesktopControls {
+  public:
+    /// Touch ids of the virtual fingers (the mouse is 0, real fingers 1, 2, …).
+    static constexpr int kSteerFinger = 90;
+    static constexpr int kTapFinger = 91;
+    /// Speeds in scene units per second.
+    static constexpr float kFingerSpeed = 700.0f;
+    static constexpr float kPointerSpeed = 900.0f;
+    /// A warp lands this far from the ship, inside this margin of the field.
+    static constexpr float kWarpDistance = 350.0f;
+    static constexpr float kWarpMargin = 60.0f;
+    /// A new landing within this time of the last touch keeps at least kLandingGap from it (the
+    /// game's double tap is under 220 ms and 100 units).
+    static constexpr uint64_t kLandingWindowMicros = 300'000;
+    static constexpr float kLandingGap = 150.0f;
+    static constexpr float kStickDeadZone = 0.25f;
+
+    DesktopControls();
+    ~DesktopControls();
+    DesktopControls(const DesktopControls&) = delete;
+    DesktopControls& operator=(const DesktopControls&) = delete;
+
+    /// A bound key went down or up; `shift` was held with it.
+    void onAction(DesktopAction action, bool down, bool shift);
+    /// A gamepad button (A fire, B warp or back, X special, d-pad directions).
+    void onPadButton(engine::PadButton button, bool down);
+    void onStick(engine::PadAxis axis, float value);
+    /// Moves the finger or pointer by the held directions; runs pending warps.
+    void update(float seconds);
+    /// Lifts the virtual finger and forgets what is held (before a pause).
+    void releaseAll();
+
+    bool isFingerDown() const { return fingerDown_; }
+    const engine::Vec2& getPointer() const { return pointer_; }
+    bool isPointerShown() const;
+
+  private:
+    /// The running battle layer in its running state, or null.
+    static GameScene* runningBattle();
+    engine::Vec2 heldDirection() const;
+    void updateBattle(GameScene& battle, const engine::Vec2& direction, float seconds);
+    void updatePointer(const engine::Vec2& direction, float seconds);
+    void land();
+    void lift();
+    void tap(const engine::Vec2& at);
+    void tapSpecial(GameScene& battle);
+    void warp(const engine::Vec2& direction);
+    void runPendingWarp();
+    bool landsTooClose(const engine::Vec2& at) const;
+    void tapBackArrow();
+    void showPointer(bool shown);
+    void direction(DesktopAction action, bool down, bool shift);
+
+    engine::TouchTracker touches_;
+    engine::Ptr<engine::EventListenerTouchAllAtOnce> monitor_;
+    engine::Ptr<engine::Node> pointerNode_;
+    bool held_[4] = {false, false, false, false}; ///< left, right, up, down keys
+    bool padHeld_[4] = {false, false, false, false};
+    engine::Vec2 stick_;
+    bool fireHeld_ = false;
+    bool warpHeld_ = false;
+    bool fingerDown_ = false;
+    engine::Vec2 finger_;
+    engine::Vec2 pointer_;
+    bool pointerUsed_ = false;
+    std::optional<engine::Vec2> pendingWarp_;
+    /// The last touch that began anywhere (mouse, fingers, these controls), in scene units.
+    uint64_t lastBeganMicros_ = 0;
+    engine::Vec2 lastBeganAt_;
+    bool anyBegan_ = false;
+};

@@ -1,0 +1,128 @@
+#include "app/desktop/DesktopShell.h"
+
+#include "battle/GameScene.h"
+#include "common/Enums.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+bool inRunningBattle() {
+    GameScene* battle = GameScene::of(Director::getInstance().getRunningScene());
+    return battle && battle->state == GAME_STATE_RUNNING;
+}
+
+bool isPress(const HostInput& input) {
+    return input.kind == HostInput::Kind::KeyDown || input.kind == HostInput::Kind::PadButtonDown;
+}
+
+} // namespace
+
+DesktopShell::DesktopShell(Application& app, KeyBindings bindings)
+    : app_(app), bindings_(std::move(bindings)) {
+    overlay_.onResume = [this] { resume(); };
+    overlay_.onQuit = [this] { quit(); };
+}
+
+DesktopShell::~DesktopShell() {
+    overlay_.hide();
+}
+
+bool DesktopShell::handleInput(const HostInput& input) {
+    bool key = input.kind == HostInput::Kind::KeyDown || input.kind == HostInput::Kind::KeyUp;
+    DesktopAction action = key ? bindings_.actionFor(input.key) : DesktopAction::None;
+    bool start = input.button == PadButton::Start && input.kind != HostInput::Kind::PadAxisMotion;
+    if (state_ != State::Running) return handlePaused(input);
+    if (action == DesktopAction::Pause || start) {
+        if (isPress(input)) pause();
+        return true;
+    }
+    switch (input.kind) {
+    case HostInput::Kind::KeyDown:
+    case HostInput::Kind::KeyUp:
+        if (action == DesktopAction::None) return false;
+        controls_.onAction(action, input.kind == HostInput::Kind::KeyDown, input.shift);
+        return true;
+    case HostInput::Kind::PadButtonDown:
+    case HostInput::Kind::PadButtonUp:
+        controls_.onPadButton(input.button, input.kind == HostInput::Kind::PadButtonDown);
+        return true;
+    case HostInput::Kind::PadAxisMotion:
+        controls_.onStick(input.axis, input.value);
+        return true;
+    }
+    return false;
+}
+
+// While paused only resuming is heard (the buttons take clicks); fire (Enter, Space, the pad's A)
+// resumes too, so a pad or keyboard alone can always go on.
+bool DesktopShell::handlePaused(const HostInput& input) {
+    if (state_ != State::Paused || !isPress(input)) return true;
+    bool key = input.kind == HostInput::Kind::KeyDown;
+    DesktopAction action = key ? bindings_.actionFor(input.key) : DesktopAction::None;
+    bool start = !key && (input.button == PadButton::Start || input.button == PadButton::A);
+    if (action == DesktopAction::Pause || action == DesktopAction::Fire || start) resume();
+    return true;
+}
+
+void DesktopShell::onFocusLost() {
+    if (state_ == State::Counting) {
+        // Back to the pause screen; the game is still in the background.
+        state_ = State::Paused;
+        overlay_.show();
+        return;
+    }
+    pause();
+}
+
+void DesktopShell::pause() {
+    if (state_ != State::Running) return;
+    controls_.releaseAll();
+    state_ = State::Paused;
+    app_.applicationDidEnterBackground();
+    overlay_.show();
+}
+
+void DesktopShell::resume() {
+    if (state_ != State::Paused) return;
+    if (!inRunningBattle()) {
+        finishResume();
+        return;
+    }
+    state_ = State::Counting;
+    countLeft_ = kCountFrom * kCountStepSeconds;
+    overlay_.showCount(kCountFrom);
+}
+
+void DesktopShell::finishResume() {
+    overlay_.hide();
+    state_ = State::Running;
+    app_.applicationWillEnterForeground();
+}
+
+void DesktopShell::quit() {
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher.dispatchKey(KeyCode::Back, true);
+    dispatcher.dispatchKey(KeyCode::Back, false);
+}
+
+void DesktopShell::update(float seconds) {
+    if (state_ == State::Running) {
+        controls_.update(seconds);
+        return;
+    }
+    if (state_ != State::Counting) return;
+    int shown = int(std::ceil(countLeft_ / kCountStepSeconds));
+    countLeft_ -= seconds;
+    if (countLeft_ <= 0.0f) {
+        finishResume();
+        return;
+    }
+    int now = int(std::ceil(countLeft_ / kCountStepSeconds));
+    if (now != shown) overlay_.showCount(now);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The desktop layer around the game: pause, and keys and pads played as a finger.
+
+#include "app/desktop/DesktopControls.h"
+#include "app/desktop/KeyBindings.h"
+#include "app/desktop/PauseOverlay.h"
+#include "engine/host/HostShell.h"
+
+namespace engine {
+class Application;
+}
+
+/// The window host's shell for Quillfire. Pause (its keys, the pad's Start, focus loss) puts the
+/// application in the background through its own lifecycle calls and shows the pause overlay;
+/// resuming a running battle counts 3-2-1 first. Quit sends the back key (code 6), which ends the
+/// application as on a phone. Every other bound key or pad control goes to the controls adapter.
+class DesktopShell : public engine::HostShell {
+  public:
+    /// Seconds each number of the resume count stays.
+    static constexpr float kCountStepSeconds = 0.5f;
+    static constexpr int kCountFrom = 3;
+
+    DesktopShell(engine::Application& app, KeyBindings bindings);
+    ~DesktopShell() override;
+
+    bool handleInput(const engine::HostInput& input) override;
+    void onFocusLost() override;
+    void update(float seconds) override;
+    bool isHoldingGame() const override { return state_ != State::Running; }
+
+    void pause();
+    /// Resume from the pause screen: at once, or after the count in a running battle.
+    void resume();
+    /// Sends the back key: the application ends.
+    void quit();
+
+    bool isPaused() const { return state_ == State::Paused; }
+    bool isCounting() const { return state_ == State::Counting; }
+    const PauseOverlay& getOverlay() const { return overlay_; }
+    DesktopControls& getControls() { return controls_; }
+
+  private:
+    enum class State { Running, Paused, Counting };
+    bool handlePaused(const engine::HostInput& input);
+    void finishResume();
+
+    engine::Application& app_;
+    KeyBindings bindings_;
+    DesktopControls controls_;
+    PauseOverlay overlay_;
+    State state_ = State::Running;
+    float countLeft_ = 0.0f;
+};
