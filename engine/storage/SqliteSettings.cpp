@@ -166,6 +166,7 @@ void SqliteSettings::commit() {
         return reportFailure(reason.c_str());
     }
     pending_.clear();
+    ++commits_;
     if (!db_->inMemory() && !failure_.empty()) {
         Log::colored(0, 255, 0, "[INFO] %s: saving works again", path_.c_str());
         failure_.clear();

@@ -45,6 +45,8 @@ class SqliteSettings final : public Settings {
     SqliteDatabase& database() { return *db_; }
     /// Values set but not yet on disk.
     size_t unsavedCount() const { return pending_.size(); }
+    /// Transactions committed since the store opened: each is one flush to disk.
+    size_t commitCount() const { return commits_; }
 
   private:
     /// One value as SQLite keeps it: an integer, a real or a text.
@@ -73,6 +75,7 @@ class SqliteSettings final : public Settings {
     std::map<std::string, Value> pending_;
     int depth_ = 0;
     bool locked_ = false;
+    size_t commits_ = 0;
     std::string failure_;
 };
 

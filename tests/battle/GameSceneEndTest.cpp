@@ -4,6 +4,7 @@
 #include "BattleFixture.h"
 
 #include "common/GameEvents.h"
+#include "engine/storage/SqliteSettings.h"
 #include "menu/MenuScene.h"
 #include "progress/BadgeManager.h"
 
@@ -106,6 +107,29 @@ TEST_F(EndTest, StageClearStoresUnlocksAndSubmitsBeforeThePanel) {
     EXPECT_TRUE(engine::Settings::getInstance().getBool(keys::DataPeaceMaker1));
     std::vector<std::string> texts = layerTexts();
     EXPECT_TRUE(contains(texts, "Planet 1 conquered!"));
+}
+
+// Coins, total coins, kills, the planet, peace-maker and badge flags of one end of run go to disk in
+// one transaction: a crash keeps all or none, and the frame pays for one flush.
+TEST_F(EndTest, AStageClearCommitsItsStatisticsAsOne) {
+    run(PLANET_1);
+    auto& store = dynamic_cast<engine::SqliteSettings&>(engine::Settings::getInstance());
+    store.flush();
+    size_t before = store.commitCount();
+    dispatch(game_events::kStageClear);
+    EXPECT_EQ(store.commitCount(), before + 1);
+    EXPECT_EQ(storedInt(keys::DataKillCount), 30);
+    EXPECT_TRUE(store.getBool(keys::BadgeBeginner));
+}
+
+TEST_F(EndTest, AGameOverCommitsItsStatisticsAsOne) {
+    run(PLANET_INFINITY);
+    auto& store = dynamic_cast<engine::SqliteSettings&>(engine::Settings::getInstance());
+    store.flush();
+    size_t before = store.commitCount();
+    dispatch(game_events::kGameOver);
+    EXPECT_EQ(store.commitCount(), before + 1);
+    EXPECT_EQ(storedInt(keys::DataDeathCount), 1);
 }
 
 TEST_F(EndTest, ShipFliesOffAfterAClear) {
