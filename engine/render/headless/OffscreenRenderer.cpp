@@ -72,7 +72,9 @@ std::unique_ptr<SdlRenderer> OffscreenRenderer::create(int width, int height) {
         if (window) SDL_DestroyWindow(window);
         return nullptr;
     }
-    return std::make_unique<SdlRenderer>(window, renderer, true);
+    auto made = std::make_unique<SdlRenderer>(window, renderer, true);
+    made->setWaitForEachFrame(true);
+    return made;
 }
 
 bool OffscreenRenderer::isAvailable() {

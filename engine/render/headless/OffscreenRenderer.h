@@ -12,8 +12,9 @@ namespace engine {
 /// (about three times slower for rotated sprites).
 class OffscreenRenderer {
   public:
-    /// A renderer of `width` × `height` pixels; null (logged) when the offscreen OpenGL renderer
-    /// cannot be created. SDL video, once started here, stays up until the process ends.
+    /// A renderer of `width` × `height` pixels that waits for each frame to be drawn; null (logged)
+    /// when the offscreen OpenGL renderer cannot be created. SDL video, once started here, stays up
+    /// until the process ends.
     static std::unique_ptr<SdlRenderer> create(int width, int height);
     /// True when create() can succeed here (tried once, then remembered).
     static bool isAvailable();

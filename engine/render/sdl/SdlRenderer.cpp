@@ -196,6 +196,9 @@ void SdlRenderer::endFrame() {
     // SDL queues commands until present or read-back; a headless run that reads nothing back would
     // otherwise pile up every frame in that queue.
     SDL_RenderFlush(renderer_);
+    // Nothing paces a renderer without a window: unwaited, the software driver queues frames (and
+    // their memory) faster than it draws them.
+    if (waitEachFrame_) finish();
     releaseUnused();
 }
 

@@ -43,6 +43,9 @@ class SdlRenderer : public Renderer {
     /// Waits until everything drawn so far is on the frame (reads back one pixel), so a benchmark can
     /// time the drawing itself rather than the queueing of it.
     void finish();
+    /// With `wait`, every endFrame waits until the frame is drawn (see finish): a renderer no window
+    /// paces then holds one frame's work at a time.
+    void setWaitForEachFrame(bool wait) { waitEachFrame_ = wait; }
     /// Shows the last drawn frame in the window.
     void present();
     /// Follows a change of the window's size: the frame texture takes the new output size.
@@ -83,6 +86,7 @@ class SdlRenderer : public Renderer {
     std::vector<int> batchIndices_;
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
+    bool waitEachFrame_ = false;
     int drawCalls_ = 0;
     int triangles_ = 0;
 };
