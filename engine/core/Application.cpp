@@ -1,7 +1,5 @@
 #include "engine/core/Application.h"
 
-#include "engine/host/HostShell.h"
-
 namespace engine {
 
 namespace {
@@ -18,10 +16,6 @@ Application::~Application() {
 
 Application* Application::getInstance() {
     return instance;
-}
-
-std::unique_ptr<HostShell> Application::createHostShell() {
-    return nullptr;
 }
 
 } // namespace engine
