@@ -5,10 +5,13 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 ARGS ?=
 
-.PHONY: deps build run test test-fast bench fuzz endurance playtest format format-check clean
+.PHONY: deps deps-web build run test test-fast bench fuzz endurance playtest format format-check clean web serve-web test-web
 
 deps:
 	@bash scripts/install-deps.sh
+
+deps-web:
+	@bash scripts/install-deps.sh --web
 
 $(BUILD)/Makefile: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_WERROR=ON
@@ -64,6 +67,30 @@ endurance: build
 playtest: build
 	bash scripts/playtest.sh $(BUILD)/quillfire $(JOBS)
 
+# The web build: a static site in $(WEB_BUILD)/site. The libraries are built for WebAssembly from
+# Debian's source packages once, into $(WEB_CACHE), keyed by their versions and flags.
+WEB_BUILD ?= build-web
+WEB_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/quillfire-web
+WEB_PORT ?= 8642
+# The compiler's JavaScript tools need Debian's node-acorn, which a node from outside Debian's
+# packaging finds only through NODE_PATH.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps-web $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target assets assetgen
+	$(BUILD)/tools/assetgen/assetgen --app-icons $(BUILD)/web-icons
+	prefix=$$(bash engine/host/web/build/build-libs.sh "$(WEB_CACHE)" $(JOBS)) && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQF_WERROR=ON -DQF_WEB_PREFIX="$$prefix" \
+	    -DQF_WEB_ASSETS="$(abspath $(BUILD))/assets" -DQF_WEB_ICONS="$(abspath $(BUILD))/web-icons" >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the site on 127.0.0.1 (Ctrl-C stops it).
+serve-web: web
+	node engine/host/web/test/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+# The site in Debian's chromium, headless, through puppeteer-core.
+test-web: web
+	bash engine/host/web/test/run.sh $(WEB_BUILD)/site
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -76,4 +103,4 @@ format-check: deps
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

@@ -12,9 +12,11 @@
 #include "engine/storage/Settings.h"
 #include "menu/MenuScene.h"
 #include "platform/DesktopOverlays.h"
+#include "platform/HostHooks.h"
 #include "platform/PlatformBridge.h"
 #include "platform/SavedNotice.h"
 #include "progress/BadgeManager.h"
+#include "progress/StoredKeys.h"
 
 #include <string>
 
@@ -48,6 +50,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setDepthTest(false);
     director.setAnimationInterval(1.0 / 60.0);
     setUpDesktopBridge();
+    applyLanguage();
     director.runWithScene(MenuScene::createScene(PLANET_NONE));
     installMessagePump();
     BadgeManager::getInstance().checkAllBadges();
@@ -61,12 +64,23 @@ void GameApplication::setUpDesktopBridge() {
     if (!desktop) return;
     desktop->setVideoAvailable(videoAvailable);
     DesktopOverlays::attach(*desktop);
+    HostHooks::attach(*desktop);
+}
+
+// The first start takes the device's language, so the device reports the chosen one as well.
+void GameApplication::applyLanguage() {
+    if (!language) return;
+    Director::getInstance().setDeviceLanguage(*language == LANG_KOREAN ? LanguageType::Korean
+                                                                       : LanguageType::English);
+    Settings& settings = Settings::getInstance();
+    settings.setInt(keys::DataLanguage, *language);
+    settings.flush();
 }
 
 void GameApplication::installMessagePump() {
     if (!pump) pump = Node::create();
     Director::getInstance().getScheduler().schedule(
-        [this](float) {
+        [](float) {
             PlatformBridge::drainMainThreadMessages([](const std::string& name) {
                 Director::getInstance().getEventDispatcher().dispatchCustomEvent(name);
             });

@@ -1,10 +1,12 @@
 #pragma once
 // The application object of Quillfire: start-up, and the moves to the background and back.
 
+#include "common/Enums.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
 
 #include <memory>
+#include <optional>
 
 /// Created once by the host. Launching loads the sounds and atlases, opens the menu on its front
 /// page and counts the launch; every frame it delivers the host's messages (the rewarded video's
@@ -27,6 +29,8 @@ class GameApplication : public engine::Application {
     std::unique_ptr<engine::HostShell> createHostShell() override;
     /// Whether the desktop bridge offers rewarded videos (false for --no-video); set before launching.
     void setVideoAvailable(bool available) { videoAvailable = available; }
+    /// Plays in `language` and stores it as the language choice (--lang); set before launching.
+    void setLanguage(_langoption chosen) { language = chosen; }
 
   private:
     /// Gives the desktop bridge, when it is the one in use, its overlays and the video setting.
@@ -39,6 +43,10 @@ class GameApplication : public engine::Application {
 
     /// Carries the per-frame message timer; it belongs to no scene, so it outlives every scene change.
     engine::Ptr<engine::Node> pump;
+    /// Applies the language set with setLanguage, before the first scene reads it.
+    void applyLanguage();
+
     bool videoAvailable = true;
     bool toldStorageProblem = false;
+    std::optional<_langoption> language;
 };

@@ -1,5 +1,7 @@
 #include "app/LaunchOptions.h"
 
+#include "common/Enums.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -124,6 +126,16 @@ std::string applyShip(LaunchOptions& o, std::string_view v) {
     return "--ship needs one of K-123, L-LE, M-270, Bummy, ASG";
 }
 
+std::string applyLanguage(LaunchOptions& o, std::string_view v) {
+    if (v == "en")
+        o.language = LANG_ENGLISH;
+    else if (v == "ko")
+        o.language = LANG_KOREAN;
+    else
+        return "--lang needs en or ko";
+    return "";
+}
+
 std::string applyText(std::string& field, std::string_view name, std::string_view v) {
     if (v.empty()) return std::string(name) + " needs a non-empty value";
     field = std::string(v);
@@ -132,7 +144,7 @@ std::string applyText(std::string& field, std::string_view name, std::string_vie
 
 // The options the program knows. New options go here: one row each, with the field they fill in
 // LaunchOptions.
-constexpr std::array<OptionSpec, 20> OPTIONS{{
+constexpr std::array<OptionSpec, 21> OPTIONS{{
     {"--headless", "", "no window: fixed 1/60 s frames on a virtual clock, null audio",
      [](LaunchOptions& o, std::string_view) {
          o.host.headless = true;
@@ -182,6 +194,7 @@ constexpr std::array<OptionSpec, 20> OPTIONS{{
          o.noVideo = true;
          return std::string();
      }},
+    {"--lang", "en|ko", "play in English or Korean (stored as the language choice)", applyLanguage},
     {"--help", "", "list every option", nullptr},
 }};
 
@@ -206,6 +219,8 @@ std::string crossCheck(LaunchOptions& o, bool atFrameGiven) {
         return "--no-video is for played runs; the autopilot and replays keep their own start";
     if (o.lingerSeconds && !o.autopilot && o.replayPath.empty())
         return "--linger is for the autopilot and replays, which end by themselves";
+    if (o.language >= 0 && (o.autopilot || !o.replayPath.empty()))
+        return "--lang is for played runs; the autopilot and replays keep their own start";
     if (!o.replayPath.empty() && !o.host.dataDir.empty())
         return "--replay always starts from the recorded settings in a fresh data directory; drop --data-dir";
     // The autopilot and replays end by themselves, at the end of the battle.

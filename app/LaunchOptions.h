@@ -25,6 +25,8 @@ struct LaunchOptions {
     /// Seconds a driven run goes on after its outcome so the end-of-run panel shows (unset: the
     /// run's default, 3 in the window and none headless).
     std::optional<double> lingerSeconds;
+    /// The language to play in (a _langoption value), stored over the saved choice; -1 keeps it.
+    int language = -1;
 };
 
 /// The result of parsing: run with the options, print the help, or stop with an error.

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
 
     GameApplication app;
     app.setVideoAvailable(!launch.noVideo);
+    if (launch.language >= 0) app.setLanguage(_langoption(launch.language));
     int status = 0;
     if (host.headless) {
         std::printf("quillfire: running headless (%llu frames of 1/60 s on the virtual clock, null audio)\n",
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         status = engine::runHeadlessHost(app, host);
     } else {
-        status = engine::runSdlHost(app, host);
+        status = engine::runWindowHost(app, host);
     }
     return status;
 }

@@ -51,7 +51,9 @@ void AnalyticsLog::event(const std::string& category, const std::string& action,
 void AnalyticsLog::append(const std::string& fields) const {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     long long millis = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-    std::string line = "{\"time\":" + std::to_string(millis) + "," + fields + "}\n";
+    std::string record = "{\"time\":" + std::to_string(millis) + "," + fields + "}";
+    if (onRecord) onRecord(record);
+    std::string line = record + "\n";
     if (!file_.isOpen() && !file_.open(path_)) return reportOnce();
     if (!file_.append(line)) reportOnce();
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/AppendFile.h"
 
+#include <functional>
 #include <string>
 
 /// Appends analytics records to a JSON-lines file; each line is one complete object, written out and
@@ -23,6 +24,9 @@ class AnalyticsLog {
     /// `text` as a JSON string literal, quotes included: ", \ and control characters are escaped; other
     /// bytes (UTF-8) pass through.
     static std::string quote(const std::string& text);
+
+    /// Also receives each record's line (without its newline) once it is written; empty = none.
+    std::function<void(const std::string& line)> onRecord;
 
   private:
     void append(const std::string& fields) const;

@@ -52,6 +52,7 @@ class DesktopPlatformBridge final : public PlatformBridge {
     engine::ScoreTable& scores() { return scoreWriter_.table(); }
     /// The analytics file.
     const AnalyticsLog& analytics() const { return analytics_; }
+    AnalyticsLog& analytics() { return analytics_; }
 
     /// Draws the leaderboard overlay with both boards.
     std::function<void(const std::vector<Leaderboard>& boards)> onShowLeaderboard;

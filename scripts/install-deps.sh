@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillfire builds and runs with, when any is missing.
+# With --web also what the web build and its browser tests need (make web, make test-web).
 # Runs apt-get directly as root, through sudo otherwise.
 set -euo pipefail
 packages=(
@@ -10,6 +11,14 @@ packages=(
   libegl-mesa0 libgl1-mesa-dri
   lame fonts-nanum fonts-dotgothic16 fonts-dejavu-core
 )
+if [ "${1:-}" = "--web" ]; then
+  # The compiler, its JavaScript tools' parser, apt-get source's unpacker, tclsh for SQLite's
+  # single-file source, and the browser the tests drive.
+  packages+=(emscripten node-acorn dpkg-dev tcl chromium)
+  # node and npm: Debian's, unless the machine already has a node of its own with npm.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -503,7 +503,7 @@ PilotResult PilotSession::runWindowed(const PilotOptions& options) {
         drive.beforeFrame(framesRun, input);
         return true;
     };
-    int status = runSdlHost(app, host);
+    int status = runWindowHost(app, host);
     if (!finished) drive.finish(lastRun);
     uint64_t framesShown = lastRun + lingered;
     if (result.status == 0 && !host.screenshotPath.empty() && host.screenshotFrame > framesShown) {

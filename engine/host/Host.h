@@ -42,8 +42,9 @@ void applyCommonOptions(const HostOptions& options);
 /// does nothing when no display is available.
 void showErrorBox(const std::string& title, const std::string& message);
 
-/// Runs the application in a window until it ends; returns the exit status.
-int runSdlHost(Application& app, const HostOptions& options);
+/// Runs the application in this build's window until it ends: the desktop window, or the page's
+/// canvas in the web build. Returns the exit status.
+int runWindowHost(Application& app, const HostOptions& options);
 /// Runs the application headless on the virtual clock; returns the exit status.
 int runHeadlessHost(Application& app, const HostOptions& options);
 

@@ -14,6 +14,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string& journalMode() {
+    static std::string mode = "WAL";
+    return mode;
+}
+
+std::function<void()>& commitObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
+int notifyCommit(void*) {
+    if (commitObserver()) commitObserver()();
+    return 0; // 0 lets the commit go ahead
+}
+
 bool isDamageCode(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -64,6 +79,14 @@ std::string openName(const std::string& path) {
 }
 
 } // namespace
+
+void SqliteDatabase::setJournalMode(std::string mode) {
+    journalMode() = std::move(mode);
+}
+
+void SqliteDatabase::setCommitObserver(std::function<void()> observer) {
+    commitObserver() = std::move(observer);
+}
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, const char* schemaSql) {
     std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(path));
@@ -118,7 +141,8 @@ SqliteDatabase::OpenResult SqliteDatabase::tryOpen(const std::string& file, cons
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // A file that is not a database only shows it on the first read, which is this pragma.
-    SqliteStatement journal(db_, "PRAGMA journal_mode=WAL");
+    std::string journalPragma = "PRAGMA journal_mode=" + journalMode();
+    SqliteStatement journal(db_, journalPragma.c_str());
     if (!journal.step()) return failure(reason);
     SqliteStatement check(db_, "PRAGMA integrity_check");
     if (!check.step()) return failure(reason);
@@ -126,6 +150,7 @@ SqliteDatabase::OpenResult SqliteDatabase::tryOpen(const std::string& file, cons
         reason = "integrity check: " + verdict;
         return OpenResult::Damaged;
     }
+    sqlite3_commit_hook(db_, notifyCommit, nullptr);
     char* error = nullptr;
     code = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, &error);
     if (code == SQLITE_OK) code = sqlite3_exec(db_, schemaSql, nullptr, nullptr, &error);

@@ -1,6 +1,7 @@
 #pragma once
 // One SQLite database file opened for durable writes, with recovery from a damaged file.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,8 +14,15 @@ namespace engine {
 /// The file is opened without following a symbolic link, so a link planted in the data folder cannot
 /// send writes elsewhere. Other processes may use the same file: a busy timeout lets each wait its
 /// turn for the write lock.
+/// A host whose file system cannot keep a WAL chooses another journal mode before any store opens.
 class SqliteDatabase {
   public:
+    /// The journal mode of every database opened from now on ("WAL" unless a host sets another).
+    static void setJournalMode(std::string mode);
+    /// Called on every commit of any open database, just before the commit completes; a host that
+    /// has to copy the files somewhere (the browser's storage) schedules that here. Empty = none.
+    static void setCommitObserver(std::function<void()> observer);
+
     /// Opens (or creates) `path`, creating its directory, and runs `schemaSql` (statements without
     /// parameters). A file that is not a database, or fails the integrity check, is renamed to
     /// "<path>.damaged-<timestamp>" (logged) and a fresh database is created in its place; a damaged

@@ -34,6 +34,22 @@ TEST_F(GameApplicationTest, ColdStartOpensTheFrontPageAndCountsOneLaunch) {
     EXPECT_EQ(store().getInt(keys::DataRunCount), 11);
 }
 
+// --lang: the chosen language is stored over a saved choice, and a first start takes it too.
+TEST_F(GameApplicationTest, ChosenLanguageIsStoredAndTakenByAFirstStart) {
+    for (bool everSaved : {true, false}) {
+        SCOPED_TRACE(everSaved ? "saved before" : "first start");
+        store().setBool(keys::UserDataEverSaved, everSaved);
+        store().setInt(keys::DataLanguage, LANG_ENGLISH);
+        GameApplication app;
+        app.setLanguage(LANG_KOREAN);
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        host->runFrames(1);
+        EXPECT_EQ(store().getInt(keys::DataLanguage), LANG_KOREAN);
+        EXPECT_TRUE(store().getBool(keys::UserDataEverSaved));
+    }
+    engine::Director::getInstance().setDeviceLanguage(engine::LanguageType::English);
+}
+
 TEST_F(GameApplicationTest, BadgesAreRederivedAtStart) {
     store().setBool(keys::BadgeKillCount, true);
     store().setInt(keys::DataCurrentPlanet, 1);

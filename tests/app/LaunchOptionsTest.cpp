@@ -2,6 +2,7 @@
 // the program itself answers the same way.
 
 #include "app/LaunchOptions.h"
+#include "common/Enums.h"
 #include "engine/render/PngHeader.h"
 #include "engine/render/headless/OffscreenRenderer.h"
 #include "engine/storage/TempDirectory.h"
@@ -76,6 +77,9 @@ TEST(LaunchOptions, GoodValuesFillTheOptions) {
          [](const LaunchOptions& o) { return o.host.fullscreen == true && o.host.windowSizeGiven; }},
         {{"--volume", "0"}, [](const LaunchOptions& o) { return o.host.volumePercent == 0; }},
         {{"--verbose"}, [](const LaunchOptions& o) { return o.host.verbose && !o.host.fullscreen; }},
+        {{}, [](const LaunchOptions& o) { return o.language == -1; }},
+        {{"--lang", "ko"}, [](const LaunchOptions& o) { return o.language == LANG_KOREAN; }},
+        {{"--lang=en"}, [](const LaunchOptions& o) { return o.language == LANG_ENGLISH; }},
     }};
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -91,7 +95,7 @@ struct BadCase {
 };
 
 TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
-    const std::array<BadCase, 32> cases{{
+    const std::array<BadCase, 35> cases{{
         {{"--bogus"}, "unknown option: --bogus"},
         {{"headless"}, "unknown option: headless"},
         {{"--frames"}, "--frames needs a value"},
@@ -124,6 +128,9 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
         {{"--autopilot", "--linger", "601"}, "--linger needs a number of seconds"},
         {{"--autopilot", "--linger", "3s"}, "--linger needs a number of seconds"},
         {{"--headless", "--linger", "3"}, "--linger is for the autopilot and replays"},
+        {{"--lang", "fr"}, "--lang needs en or ko"},
+        {{"--lang"}, "--lang needs a value"},
+        {{"--autopilot", "--lang", "ko"}, "--lang is for played runs"},
     }};
     for (const BadCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -141,7 +148,7 @@ TEST(LaunchOptions, HelpListsEveryOption) {
     for (const char* name :
          {"--headless", "--frames", "--seed",       "--data-dir", "--assets",  "--window", "--screenshot",
           "--at-frame", "--audio",  "--autopilot",  "--planet",   "--ship",    "--record", "--replay",
-          "--no-video", "--linger", "--fullscreen", "--volume",   "--verbose", "--help"}) {
+          "--no-video", "--linger", "--fullscreen", "--volume",   "--verbose", "--lang",   "--help"}) {
         EXPECT_NE(parse.message.find(name), std::string::npos) << name;
     }
 }

@@ -131,12 +131,15 @@ TEST_F(DesktopBridgeTest, LeaderboardsKeepBestScoresPerBoardAcrossReopen) {
 TEST_F(DesktopBridgeTest, AnalyticsLinesAreValidJsonWithEscapes) {
     DesktopPlatformBridge bridge(dir.path());
     bridge.setScreenName(PlatformBridge::kScreenInfinity);
+    std::vector<std::string> echoed; // what a host (the browser's console) is handed besides the file
+    bridge.analytics().onRecord = [&echoed](const std::string& line) { echoed.push_back(line); };
     bridge.sendEvent("Play Result", "Conquest Mode Game Over", "said \"hi\" \\ back\nnext\ttab\x01", 7);
     bridge.sendEvent("행성", "Planet - 3", "", -2);
     bridge.showUnityAd();
 
     std::vector<std::string> written = lines(dir.file("analytics.jsonl"));
     ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(echoed, std::vector<std::string>(written.begin() + 1, written.end()));
     std::vector<std::map<std::string, std::string>> records;
     for (const std::string& line : written) {
         auto parsed = FlatJson::parse(line);

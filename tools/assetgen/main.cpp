@@ -4,7 +4,9 @@
 //
 //   assetgen OUTPUT_DIR
 //   assetgen --contact-sheet FILE.png
+//   assetgen --app-icons DIR          (the home-screen icons of the web build)
 
+#include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/ArtBook.h"
 #include "tools/assetgen/FontCopier.h"
 #include "tools/assetgen/PictureWriter.h"
@@ -36,7 +38,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: assetgen OUTPUT_DIR | assetgen --contact-sheet FILE.png\n");
+    std::fprintf(
+        stderr,
+        "usage: assetgen OUTPUT_DIR | assetgen --contact-sheet FILE.png | assetgen --app-icons DIR\n");
     return 2;
 }
 
@@ -68,6 +72,8 @@ int main(int argc, char** argv) {
         const assetgen::ArtBook book = assetgen::ArtBook::standard();
         return assetgen::PictureWriter(book).writeContactSheet(argv[2]) ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "--app-icons")
+        return assetgen::AppIcon::write(assetgen::ArtBook::standard(), argv[2]) ? 0 : 1;
     if (argc != 2 || argv[1][0] == '-') return usage();
     return writePack(argv[1]);
 }

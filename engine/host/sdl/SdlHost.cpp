@@ -548,7 +548,7 @@ void showErrorBox(const std::string& title, const std::string& message) {
         Log::print("[window] cannot show the message box: %s", SDL_GetError());
 }
 
-int runSdlHost(Application& app, const HostOptions& options) {
+int runWindowHost(Application& app, const HostOptions& options) {
     applyCommonOptions(options);
     // A driven run steps the virtual clock from the start, as the headless host does.
     if (options.frameInput)

@@ -1,5 +1,6 @@
 #include "engine/storage/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/storage/SqliteDatabase.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <climits>
@@ -245,4 +246,33 @@ TEST_F(SettingsTest, FlushedValuesSurviveSigkillAtAnyMoment) {
         nextRound = store->getInt("round") + 1;
     }
     EXPECT_TRUE(filesStartingWith(dir.path(), "settings.db.damaged-").empty());
+}
+
+// A host without shared memory for a WAL (the browser) picks a rollback journal, and hears of every
+// commit so it can copy the files; the desktop keeps WAL.
+TEST_F(SettingsTest, HostJournalModeAndCommitObserver) {
+    int commits = 0;
+    engine::SqliteDatabase::setJournalMode("DELETE");
+    engine::SqliteDatabase::setCommitObserver([&commits] { ++commits; });
+    {
+        auto settings = reopen();
+        commits = 0; // opening may commit the schema
+        settings->setInt("DataRunCount", 1);
+        settings->setString("name", "a");
+        EXPECT_EQ(commits, 0) << "values wait in the open transaction";
+        settings->flush();
+        EXPECT_EQ(commits, 1);
+        settings->flush();
+        EXPECT_EQ(commits, 1) << "nothing to commit";
+        EXPECT_TRUE(filesStartingWith(dir.path(), "settings.db-").empty()) << "no WAL or journal left";
+    }
+    engine::SqliteDatabase::setJournalMode("WAL");
+    engine::SqliteDatabase::setCommitObserver(nullptr);
+    commits = 0;
+    auto settings = reopen();
+    EXPECT_EQ(settings->getInt("DataRunCount"), 1);
+    settings->setInt("DataRunCount", 2);
+    settings->flush();
+    EXPECT_EQ(commits, 0) << "the observer was removed";
+    EXPECT_FALSE(filesStartingWith(dir.path(), "settings.db-wal").empty()) << "WAL again";
 }

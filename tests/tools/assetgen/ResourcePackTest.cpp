@@ -160,4 +160,20 @@ TEST(ResourcePackDeterminism, TwoRunsGiveIdenticalBytes) {
     }
 }
 
+// The web build's home-screen icons: square PNGs of the two sizes the manifest names, apart from
+// the pack.
+TEST(AppIcons, TwoSquareIconsOutsideThePack) {
+    const fs::path dir = fs::temp_directory_path() / ("qf_icons_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string command = std::string("'") + QF_ASSETGEN_EXE + "' --app-icons '" + dir.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (int size : {192, 512}) {
+        const auto found = packtest::pngSize(dir / ("icon-" + std::to_string(size) + ".png"));
+        ASSERT_TRUE(found) << size;
+        EXPECT_EQ(*found, std::make_pair(size, size));
+    }
+    fs::remove_all(dir);
+    EXPECT_FALSE(fs::exists(fs::path(kPack) / "icon-192.png"));
+}
+
 } // namespace

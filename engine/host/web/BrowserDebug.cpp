@@ -1,0 +1,45 @@
+// The page's debug hooks for tests driving the game in a browser: where a node is on the canvas.
+
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+
+#include <emscripten.h>
+
+namespace {
+
+using namespace engine;
+
+/// The first node with `tag` under `node`, depth first; null when none.
+Node* findByTag(Node& node, int tag) {
+    for (const auto& child : node.getChildren()) {
+        if (child->getTag() == tag) return child.get();
+        if (Node* found = findByTag(*child, tag)) return found;
+    }
+    return nullptr;
+}
+
+/// The centre of the running scene's first node tagged `tag` as fractions of the canvas (x from
+/// the left, y from the top); -1, -1 when there is none.
+Vec2 canvasFractionOf(int tag) {
+    Director& director = Director::getInstance();
+    Scene* scene = director.getRunningScene();
+    Node* node = scene ? findByTag(*scene, tag) : nullptr;
+    const Size& frame = director.getFrameSize();
+    if (!node || frame.width <= 0 || frame.height <= 0) return {-1, -1};
+    Rect box = node->getBoundingBox();
+    Vec2 centre(box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f);
+    if (const Node* parent = node->getParent()) centre = parent->convertToWorldSpace(centre);
+    Vec2 pixel = director.getSceneToPixelTransform().apply(centre);
+    return {pixel.x / frame.width, pixel.y / frame.height};
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE float quillfire_node_x(int tag) {
+    return canvasFractionOf(tag).x;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE float quillfire_node_y(int tag) {
+    return canvasFractionOf(tag).y;
+}

@@ -1,0 +1,282 @@
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/host/Host.h"
+#include "engine/host/TouchTracker.h"
+#include "engine/host/web/BrowserInput.h"
+#include "engine/host/web/BrowserStore.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/storage/Settings.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+/// The longest frame step: a tab that was slow to draw must not make the game jump.
+constexpr double MAX_FRAME_SECONDS = 0.1;
+constexpr uint64_t FRAMES_PER_SECOND = 60;
+
+// Suspends the game until the browser's next animation frame (ASYNCIFY unwinds the C++ stack and
+// rewinds it here), so the loop below reads like the desktop's while the page stays responsive.
+// A hidden page gets no animation frames, so the game simply waits there.
+// clang-format off
+EM_ASYNC_JS(double, qf_wait_animation_frame, (),
+            { return await new Promise(resolve => requestAnimationFrame(resolve)); });
+// clang-format on
+
+// True when the browser's preferred language is Korean (the device language of a first start).
+// clang-format off
+EM_JS(int, qf_browser_prefers_korean, (),
+      { return (navigator.language || "").toLowerCase().startsWith("ko") ? 1 : 0; });
+// clang-format on
+
+// Fixed steps a driven run (the autopilot, a replay) takes per animation frame: the page's "speed"
+// URL option, 1 to 16, so a whole planet can be watched (or tested) fast-forwarded.
+// clang-format off
+EM_JS(int, qf_driven_speed, (), {
+    const speed = parseInt(new URLSearchParams(location.search).get("speed") || "1", 10);
+    return speed >= 1 && speed <= 16 ? speed : 1;
+});
+// clang-format on
+
+// Reports each frame's duration to the page (its frame-time figures).
+// clang-format off
+EM_JS(void, qf_report_frame, (double millis), {
+    if (Module.onGameFrame) Module.onGameFrame(millis);
+});
+// clang-format on
+
+// Puts a message where the player sees it: the page's notice bar (and the console).
+// clang-format off
+EM_JS(void, qf_show_notice, (const char* text), {
+    const message = UTF8ToString(text);
+    console.warn(message);
+    if (Module.page && Module.page.notice) Module.page.notice(message);
+});
+// clang-format on
+
+/// The canvas, its renderer and the state of one run in the page.
+class WebHost {
+  public:
+    WebHost(Application& app, const HostOptions& options) : app_(app), options_(options) {}
+    ~WebHost();
+    /// Creates the canvas's window and renderer; false (logged) on failure.
+    bool open();
+    int run();
+
+  private:
+    /// The loop when an input source drives the run: fixed 1/60 s steps, `speed` per animation frame.
+    int runDriven();
+    /// One driven step, drawn or not; false when the run is over.
+    bool stepDriven(bool draw);
+    void pumpSdlEvents();
+    void deliverInput();
+    void enterBackground();
+    void enterForeground();
+    void syncFrameSize();
+    void present();
+
+    Application& app_;
+    const HostOptions& options_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    BrowserInput input_;
+    TouchTracker touches_;
+    bool background_ = false;
+    uint64_t frames_ = 0;
+};
+
+WebHost::~WebHost() {
+    touches_.cancelAll();
+    Director::getInstance().reset();
+    Audio::setBackend(Audio::createBackend("null"));
+    Settings::resetInstance();
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool WebHost::open() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::print("[web] SDL cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // This loop hands the browser its turn (qf_wait_animation_frame); SDL must not yield on its own
+    // inside a buffer swap, deep in calls the instrumentation does not follow.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+    // The page's style sizes the canvas to the whole viewport; a resizable high-DPI window follows
+    // that size in device pixels.
+    window_ = SDL_CreateWindow("Quillfire", 0, 0, options_.windowWidth, options_.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::print("[web] cannot use the canvas: %s", SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) {
+        Log::print("[web] no WebGL renderer for the canvas: %s", SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(nullptr, renderer, true);
+    syncFrameSize();
+    Log::print("[web] %dx%d canvas, \"%s\" renderer", renderer_->getOutputWidth(),
+               renderer_->getOutputHeight(), renderer_->getDriverName().c_str());
+    Director::getInstance().setRenderer(renderer_.get());
+    Director::getInstance().setDeviceLanguage(qf_browser_prefers_korean() ? LanguageType::Korean
+                                                                          : LanguageType::English);
+    input_.listen();
+    return true;
+}
+
+void WebHost::syncFrameSize() {
+    renderer_->resize();
+    Director::getInstance().setFrameSize(
+        Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
+}
+
+void WebHost::present() {
+    renderer_->present();
+}
+
+void WebHost::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    touches_.cancelAll();
+    app_.applicationDidEnterBackground();
+}
+
+void WebHost::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    app_.applicationWillEnterForeground();
+}
+
+// SDL's own events carry the canvas's size changes and the keyboard; touches and the mouse come
+// from the browser's events (BrowserInput), so SDL's copies of them are dropped here.
+void WebHost::pumpSdlEvents() {
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            syncFrameSize();
+        if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && !event.key.repeat &&
+            !options_.frameInput) {
+            KeyCode code = BrowserInput::keyCodeFor(event.key.keysym.sym);
+            if (code != KeyCode::Unknown)
+                Director::getInstance().getEventDispatcher().dispatchKey(code, event.type == SDL_KEYDOWN);
+        }
+    }
+}
+
+void WebHost::deliverInput() {
+    float scaleX = float(renderer_->getOutputWidth());
+    float scaleY = float(renderer_->getOutputHeight());
+    Director& director = Director::getInstance();
+    for (const BrowserInput::Report& report : input_.take()) {
+        if (report.kind == BrowserInput::Kind::Hidden) {
+            enterBackground();
+        } else if (report.kind == BrowserInput::Kind::Shown) {
+            enterForeground();
+        } else if (!background_) {
+            // Browser coordinates are fractions of the canvas; the Director's fit maps pixels to the scene.
+            Vec2 location = director.convertPixelToScene({report.x * scaleX, report.y * scaleY});
+            touches_.dispatch(report.phase, {{report.finger, location}});
+        }
+    }
+}
+
+bool WebHost::stepDriven(bool draw) {
+    if (!options_.frameInput(frames_)) return false;
+    Clock::advance((frames_ + 1) * 1'000'000 / FRAMES_PER_SECOND - frames_ * 1'000'000 / FRAMES_PER_SECOND);
+    ++frames_;
+    double start = emscripten_get_now();
+    Director& director = Director::getInstance();
+    // Fast-forwarded steps are simulated only; the last step of an animation frame is drawn.
+    director.setRenderer(draw ? renderer_.get() : nullptr);
+    if (director.isAnimating()) director.mainLoop(float(1.0 / double(FRAMES_PER_SECOND)));
+    director.setRenderer(renderer_.get());
+    qf_report_frame(emscripten_get_now() - start);
+    return !director.isEnding();
+}
+
+int WebHost::runDriven() {
+    const int speed = qf_driven_speed();
+    bool running = true;
+    while (running) {
+        pumpSdlEvents();
+        input_.take(); // the driven input stands for the player's
+        for (int step = 0; step < speed && running; ++step) running = stepDriven(step == speed - 1);
+        present();
+        qf_wait_animation_frame();
+    }
+    Clock::useWall();
+    Log::print("[web] ran %llu driven frames", (unsigned long long)frames_);
+    return 0;
+}
+
+int WebHost::run() {
+    if (options_.frameInput) return runDriven();
+    Director& director = Director::getInstance();
+    uint64_t last = Clock::nowMicros();
+    bool wasAnimating = true;
+    while (!director.isEnding()) {
+        pumpSdlEvents();
+        deliverInput();
+        if (!director.isAnimating()) {
+            wasAnimating = false;
+            qf_wait_animation_frame();
+            continue;
+        }
+        uint64_t now = Clock::nowMicros();
+        if (!wasAnimating) last = now - uint64_t(director.getAnimationInterval() * 1e6);
+        wasAnimating = true;
+        double dt = std::min(double(now - last) / 1e6, MAX_FRAME_SECONDS);
+        last = now;
+        double start = emscripten_get_now();
+        director.mainLoop(float(dt));
+        present();
+        qf_report_frame(emscripten_get_now() - start);
+        ++frames_;
+        if (options_.frames && frames_ >= *options_.frames) break;
+        qf_wait_animation_frame();
+    }
+    Log::print("[web] ran %llu frames", (unsigned long long)frames_);
+    return 0;
+}
+
+// The stores' journal mode must be set before anything opens one, the autopilot's too.
+[[maybe_unused]] const bool storePrepared = (BrowserStore::prepare(), true);
+
+} // namespace
+
+void showErrorBox(const std::string& title, const std::string& message) {
+    qf_show_notice((title + ": " + message).c_str());
+}
+
+int runWindowHost(Application& app, const HostOptions& options) {
+    applyCommonOptions(options);
+    if (options.frameInput)
+        Clock::useVirtual();
+    else
+        Clock::useWall();
+    WebHost host(app, options);
+    if (!host.open()) return 1;
+    Audio::setBackend(Audio::createBackend(options.audioBackend));
+    app.initContextAttributes();
+    if (!app.applicationDidFinishLaunching()) {
+        Log::print("[web] the application failed to launch");
+        return 1;
+    }
+    return host.run();
+}
+
+} // namespace engine

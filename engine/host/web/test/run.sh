@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# make test-web: installs puppeteer-core from npm (it never downloads a browser) and drives the
+# site in Debian's chromium with node's test runner.
+#   run.sh SITE_DIR
+set -euo pipefail
+site="$(realpath "$1")"
+cd "$(dirname "$0")"
+if [ ! -d node_modules/puppeteer-core ]; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+fi
+QF_WEB_SITE="$site" node --test --test-reporter=spec web.test.mjs
