@@ -80,7 +80,7 @@ void GameApplication::applyLanguage() {
 void GameApplication::installMessagePump() {
     if (!pump) pump = Node::create();
     Director::getInstance().getScheduler().schedule(
-        [](float) {
+        [this](float) {
             PlatformBridge::drainMainThreadMessages([](const std::string& name) {
                 Director::getInstance().getEventDispatcher().dispatchCustomEvent(name);
             });

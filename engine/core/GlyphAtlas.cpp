@@ -12,7 +12,8 @@ namespace engine {
 
 namespace {
 
-constexpr int PAGE_SIZE = 1024;
+// (Not PAGE_SIZE: the C library of the web build defines that as a macro.)
+constexpr int ATLAS_PAGE_SIZE = 1024;
 constexpr int MARGIN = 1; // transparent texels around each glyph, so linear filtering reads no neighbour
 
 // Opened fonts and their atlases by (file, pixel size). Never closed: labels share them for the whole
@@ -200,17 +201,17 @@ Glyph GlyphAtlas::rasterise(uint32_t codepoint) {
 // Shelf packing into the pages all fonts and sizes share: glyphs go left to right along a shelf as
 // tall as its tallest glyph; a full page starts another.
 Glyph GlyphAtlas::pack(const std::vector<uint8_t>& alpha, int width, int height) {
-    if (width > PAGE_SIZE || height > PAGE_SIZE) return {};
+    if (width > ATLAS_PAGE_SIZE || height > ATLAS_PAGE_SIZE) return {};
     FontTable& t = FontTable::instance();
-    if (t.pages.empty() || t.shelfX + width > PAGE_SIZE) {
+    if (t.pages.empty() || t.shelfX + width > ATLAS_PAGE_SIZE) {
         t.shelfY += t.shelfHeight;
         t.shelfX = 0;
         t.shelfHeight = 0;
     }
-    if (t.pages.empty() || t.shelfY + height > PAGE_SIZE) {
-        std::vector<uint8_t> blank(size_t(PAGE_SIZE) * PAGE_SIZE * 4, 0);
+    if (t.pages.empty() || t.shelfY + height > ATLAS_PAGE_SIZE) {
+        std::vector<uint8_t> blank(size_t(ATLAS_PAGE_SIZE) * ATLAS_PAGE_SIZE * 4, 0);
         for (size_t i = 0; i < blank.size(); i += 4) blank[i] = blank[i + 1] = blank[i + 2] = 255;
-        t.pages.push_back(Texture::createWithPixels(PAGE_SIZE, PAGE_SIZE, std::move(blank)));
+        t.pages.push_back(Texture::createWithPixels(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, std::move(blank)));
         t.shelfX = t.shelfY = t.shelfHeight = 0;
     }
     Texture* page = t.pages.back();

@@ -56,7 +56,7 @@ class SdlMixerAudio : public AudioBackend {
     size_t cachedMusicCount() const { return music_.size(); }
 
   private:
-    SdlMixerAudio(uint16_t format, int channels);
+    SdlMixerAudio(int frequency, uint16_t format, int channels);
     /// A decoded effect, with the samples of a resampled one (the chunk points into them).
     struct Effect {
         Mix_Chunk* chunk = nullptr;
@@ -72,6 +72,7 @@ class SdlMixerAudio : public AudioBackend {
     Mix_Chunk* loadEffect(const std::string& file, float pitch);
     Mix_Chunk* resample(Mix_Chunk* chunk, int pitchSteps, Effect& into) const;
 
+    int frequency_;
     uint16_t format_;
     int channels_;
     std::map<std::string, _Mix_Music*> music_; ///< by full path

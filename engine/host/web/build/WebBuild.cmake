@@ -61,7 +61,9 @@ function(qf_web_site target)
     --pre-js ${site_src}/pre.js
     --preload-file ${QF_WEB_ASSETS}@/assets
     )
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${site_src}/pre.js)
+  # Relinking also remakes the site's other files, so an edit of any of them relinks.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${site_src}/pre.js ${site_src}/index.html
+    ${site_src}/manifest.webmanifest ${site_src}/sw.js.in ${CMAKE_SOURCE_DIR}/engine/host/web/build/MakeSite.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSITE_SRC=${site_src} -DSITE=${QF_WEB_SITE} -DICONS=${QF_WEB_ICONS}
       -P ${CMAKE_SOURCE_DIR}/engine/host/web/build/MakeSite.cmake
