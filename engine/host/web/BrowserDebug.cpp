@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
 
 #include <emscripten.h>
 
@@ -25,13 +26,14 @@ Vec2 canvasFractionOf(int tag) {
     Director& director = Director::getInstance();
     Scene* scene = director.getRunningScene();
     Node* node = scene ? findByTag(*scene, tag) : nullptr;
-    const Size& frame = director.getFrameSize();
-    if (!node || frame.width <= 0 || frame.height <= 0) return {-1, -1};
+    Renderer* renderer = director.getRenderer();
+    if (!node || !renderer || renderer->getOutputWidth() <= 0 || renderer->getOutputHeight() <= 0)
+        return {-1, -1};
     Rect box = node->getBoundingBox();
     Vec2 centre(box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f);
     if (const Node* parent = node->getParent()) centre = parent->convertToWorldSpace(centre);
     Vec2 pixel = director.getSceneToPixelTransform().apply(centre);
-    return {pixel.x / frame.width, pixel.y / frame.height};
+    return {pixel.x / float(renderer->getOutputWidth()), pixel.y / float(renderer->getOutputHeight())};
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
+#include "engine/host/FrameFit.h"
 #include "engine/host/Host.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/host/web/BrowserInput.h"
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -84,6 +88,8 @@ class WebHost {
     void enterForeground();
     void syncFrameSize();
     void present();
+    /// A finger report on the scene: a press on a bar is dropped with the rest of its finger's reports.
+    void deliverFinger(const BrowserInput::Report& report);
 
     Application& app_;
     const HostOptions& options_;
@@ -91,6 +97,11 @@ class WebHost {
     std::unique_ptr<SdlRenderer> renderer_;
     BrowserInput input_;
     TouchTracker touches_;
+    /// The frame the scene is laid out for (chosen at launch) and its fit into the canvas.
+    Size frame_;
+    FrameFit fit_;
+    /// Fingers that went down on a bar; the rest of their reports are dropped.
+    std::set<int> onBars_;
     bool background_ = false;
     uint64_t frames_ = 0;
 };
@@ -129,6 +140,11 @@ bool WebHost::open() {
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(nullptr, renderer, true);
+    // As on the desktop: the scene is laid out once for the launch canvas's shape; later sizes
+    // (a turned phone, a resized window) only rescale it into the bars.
+    frame_ =
+        FrameFit::chooseFrame(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
+    Director::getInstance().setFrameSize(frame_);
     syncFrameSize();
     Log::print("[web] %dx%d canvas, \"%s\" renderer", renderer_->getOutputWidth(),
                renderer_->getOutputHeight(), renderer_->getDriverName().c_str());
@@ -141,8 +157,8 @@ bool WebHost::open() {
 
 void WebHost::syncFrameSize() {
     renderer_->resize();
-    Director::getInstance().setFrameSize(
-        Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
+    fit_ = FrameFit(frame_, Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
+    Director::getInstance().setViewport(fit_.getViewport());
 }
 
 void WebHost::present() {
@@ -177,19 +193,33 @@ void WebHost::pumpSdlEvents() {
     }
 }
 
+void WebHost::deliverFinger(const BrowserInput::Report& report) {
+    // Browser coordinates are fractions of the canvas; the fit maps canvas pixels to the frame.
+    Vec2 output(report.x * float(renderer_->getOutputWidth()),
+                report.y * float(renderer_->getOutputHeight()));
+    bool ends =
+        report.phase == EventDispatcher::TOUCH_ENDED || report.phase == EventDispatcher::TOUCH_CANCELLED;
+    if (onBars_.count(report.finger)) {
+        if (ends) onBars_.erase(report.finger);
+        return;
+    }
+    if (report.phase == EventDispatcher::TOUCH_BEGAN && !fit_.surfaceToFrame(output)) {
+        onBars_.insert(report.finger);
+        return;
+    }
+    Vec2 onFrame = fit_.frameToSurface(fit_.surfaceToFrameClamped(output));
+    touches_.dispatch(report.phase, {{report.finger, Director::getInstance().convertPixelToScene(onFrame)}});
+}
+
 void WebHost::deliverInput() {
-    float scaleX = float(renderer_->getOutputWidth());
-    float scaleY = float(renderer_->getOutputHeight());
-    Director& director = Director::getInstance();
     for (const BrowserInput::Report& report : input_.take()) {
         if (report.kind == BrowserInput::Kind::Hidden) {
+            onBars_.clear();
             enterBackground();
         } else if (report.kind == BrowserInput::Kind::Shown) {
             enterForeground();
         } else if (!background_) {
-            // Browser coordinates are fractions of the canvas; the Director's fit maps pixels to the scene.
-            Vec2 location = director.convertPixelToScene({report.x * scaleX, report.y * scaleY});
-            touches_.dispatch(report.phase, {{report.finger, location}});
+            deliverFinger(report);
         }
     }
 }
