@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -80,11 +81,22 @@ std::string applyAtFrame(LaunchOptions& o, std::string_view v) {
 /// Longest --linger: ten minutes.
 constexpr double MAX_LINGER_SECONDS = 600.0;
 
+/// Reads a whole decimal number with an optional fraction and exponent; false when it is not one.
+/// (strtod on a checked copy: the web build's C++ library has no from_chars for floating point.)
+bool parseDecimal(std::string_view text, double& out) {
+    bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' || c == '-';
+    });
+    if (!plain) return false;
+    std::string copy(text);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
+}
+
 std::string applyLinger(LaunchOptions& o, std::string_view v) {
     double seconds = 0.0;
-    auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-    if (error != std::errc() || end != v.data() + v.size() || !(seconds >= 0.0) ||
-        seconds > MAX_LINGER_SECONDS)
+    if (!parseDecimal(v, seconds) || !(seconds >= 0.0) || seconds > MAX_LINGER_SECONDS)
         return "--linger needs a number of seconds from 0 to 600";
     o.lingerSeconds = seconds;
     return "";

@@ -14,7 +14,8 @@
 
 /// Writes submitted scores into a score table on a thread of its own (each commit waits for the disk).
 /// Reads of the table go through table(), which first waits for the scores already submitted, so a
-/// board never shows less than was sent. Destruction writes what is still queued.
+/// board never shows less than was sent. Destruction writes what is still queued. (The web build,
+/// which has one thread, writes each score as it is submitted: platform/web/ScoreWriter.cpp.)
 class ScoreWriter {
   public:
     /// Writes into `table`, which must outlive this writer.
