@@ -32,7 +32,9 @@ before(async () => {
   assert.ok(SITE, 'QF_WEB_SITE names the built site');
   ({ server, url: siteUrl } = await serve(SITE, 0));
   profile = mkdtempSync(join(tmpdir(), 'quillfire-chromium-'));
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  // WebGL in software (no GPU here); /tmp rather than a small /dev/shm for shared memory.
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage',
+    '--autoplay-policy=no-user-gesture-required'];
   // Chromium's sandbox cannot start as root (CI); anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile, args });
