@@ -39,7 +39,7 @@ struct GoodCase {
 };
 
 TEST(LaunchOptions, GoodValuesFillTheOptions) {
-    const std::array<GoodCase, 23> cases{{
+    const std::array<GoodCase, 26> cases{{
         {{"--headless"}, [](const LaunchOptions& o) { return o.host.headless && o.host.frames == 600u; }},
         {{"--headless", "--frames", "5"}, [](const LaunchOptions& o) { return o.host.frames == 5u; }},
         {{"--frames=18446744073709551615"},
