@@ -24,6 +24,12 @@ class AudioBackend {
     virtual void stopAllEffects() = 0;
     virtual void setMusicVolume(float volume) = 0;
     virtual void setEffectsVolume(float volume) = 0;
+    /// The player's master volumes (0..1), applied on top of the game's own volumes; the window
+    /// host sets them. Backends without output ignore them.
+    virtual void setMasterVolumes(float effects, float music) {
+        (void)effects;
+        (void)music;
+    }
 };
 
 /// The process-wide audio backend. Defaults to the null backend until a host installs another.

@@ -5,6 +5,7 @@
 
 #include "engine/storage/TempDirectory.h"
 
+#include <SDL_mixer.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -104,6 +105,25 @@ TEST_F(SdlMixerAudioTest, MusicPlaysPausesResumesAndStops) {
     EXPECT_TRUE(mixer->isMusicPlaying());
     mixer->stopMusic(true);
     EXPECT_EQ(mixer->cachedMusicCount(), 0u);
+}
+
+TEST_F(SdlMixerAudioTest, MasterVolumesScaleTheGamesOwnVolumes) {
+    mixer->setMusicVolume(0.5f);
+    mixer->setMasterVolumes(1.0f, 0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    mixer->setMusicVolume(1.0f); // the game's music switch, under the same master
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+    mixer->setMasterVolumes(0.25f, 0.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    mixer->setEffectsVolume(1.0f);
+    ASSERT_NE(mixer->playEffect(sine, true, 1.0f, 0.0f, 1.0f), 0u);
+    int playing = -1;
+    for (int c = 0; c < SdlMixerAudio::CHANNELS && playing < 0; ++c)
+        if (Mix_Playing(c)) playing = c;
+    ASSERT_GE(playing, 0);
+    EXPECT_EQ(Mix_Volume(playing, -1), MIX_MAX_VOLUME / 4);
+    mixer->stopAllEffects();
 }
 
 TEST_F(SdlMixerAudioTest, PitchedEffectIsResampledOncePerRoundedPitch) {

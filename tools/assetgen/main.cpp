@@ -9,6 +9,7 @@
 #include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/ArtBook.h"
 #include "tools/assetgen/FontCopier.h"
+#include "tools/assetgen/IconWriter.h"
 #include "tools/assetgen/PictureWriter.h"
 #include "tools/assetgen/audio/Mp3Encoder.h"
 #include "tools/assetgen/audio/Music.h"
@@ -61,7 +62,8 @@ int writePack(const std::string& dir) {
     const assetgen::ArtBook book = assetgen::ArtBook::standard();
     const assetgen::FontSources fonts{QF_FONT_EN, QF_FONT_EN_LICENCE, QF_FONT_KO, QF_FONT_KO_LICENCE};
     const bool ok = assetgen::PictureWriter(book).write(dir) && assetgen::SoundEffects::write(dir) &&
-                    assetgen::Music::write(dir, QF_LAME) && assetgen::FontCopier::write(fonts, dir);
+                    assetgen::Music::write(dir, QF_LAME) && assetgen::FontCopier::write(fonts, dir) &&
+                    assetgen::IconWriter::write(book, dir);
     return ok ? 0 : 1;
 }
 

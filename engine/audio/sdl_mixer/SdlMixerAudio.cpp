@@ -232,7 +232,7 @@ unsigned SdlMixerAudio::playEffect(const std::string& file, bool loop, float pit
     int channel = Mix_GroupAvailable(-1);
     if (channel < 0) return 0; // every channel busy: the effect is dropped
     // Volume and panning go on the idle channel before it starts, so no sample plays unpanned.
-    Mix_Volume(channel, mixerVolume(gain * effectsVolume_));
+    Mix_Volume(channel, mixerVolume(gain * effectsVolume_ * masterEffects_));
     auto [left, right] = panGains(pan);
     Mix_SetPanning(channel, left, right);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
@@ -246,11 +246,18 @@ void SdlMixerAudio::stopAllEffects() {
 }
 
 void SdlMixerAudio::setMusicVolume(float volume) {
-    Mix_VolumeMusic(mixerVolume(volume));
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    Mix_VolumeMusic(mixerVolume(musicVolume_ * masterMusic_));
 }
 
 void SdlMixerAudio::setEffectsVolume(float volume) {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void SdlMixerAudio::setMasterVolumes(float effects, float music) {
+    masterEffects_ = std::clamp(effects, 0.0f, 1.0f);
+    masterMusic_ = std::clamp(music, 0.0f, 1.0f);
+    Mix_VolumeMusic(mixerVolume(musicVolume_ * masterMusic_));
 }
 
 } // namespace engine

@@ -47,6 +47,8 @@ class SdlMixerAudio : public AudioBackend {
     void setMusicVolume(float volume) override;
     /// Volume 0..1 that every later effect's gain is multiplied by.
     void setEffectsVolume(float volume) override;
+    /// Scales the music volume and every later effect's gain.
+    void setMasterVolumes(float effects, float music) override;
 
     /// Decoded effects held, counting each pitch of a file once.
     size_t cachedEffectCount() const { return effects_.size(); }
@@ -80,6 +82,9 @@ class SdlMixerAudio : public AudioBackend {
     std::map<std::pair<std::string, int>, Effect> effects_; ///< by full path and pitch in steps
     std::set<std::string> missing_;                         ///< files already reported missing
     float effectsVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+    float masterEffects_ = 1.0f;
+    float masterMusic_ = 1.0f;
     std::unique_ptr<PeakLimiter> limiter_; ///< works on the mixer's thread, inside its callback
     unsigned nextEffectId_ = 1;
 };

@@ -3,15 +3,19 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/host/FrameFit.h"
 #include "engine/host/Host.h"
+#include "engine/host/HostPreferences.h"
 #include "engine/host/HostShell.h"
 #include "engine/host/TouchTracker.h"
+#include "engine/host/VolumeBar.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/storage/Settings.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
@@ -81,6 +85,11 @@ PadButton padButtonFor(Uint8 sdl) {
     }
 }
 
+/// Volume keys move a master volume by this many percent.
+constexpr int VOLUME_STEP = 10;
+/// The default window is at most this share of the usable screen's height.
+constexpr float MAX_SCREEN_SHARE = 0.9f;
+
 /// The window, its renderer and the state of one windowed run.
 class SdlHost {
   public:
@@ -91,6 +100,10 @@ class SdlHost {
     int run();
     /// The loop when an input source drives the run: fixed steps on the virtual clock.
     int runDriven();
+    /// Sets the audio backend's master volumes from the remembered or given ones.
+    void applyVolumes();
+    /// Remembers the window and volumes in the data folder's host file.
+    void savePreferences();
     /// The desktop layer around the game (null for none): gets keys and pads, runs while paused.
     void setShell(std::unique_ptr<HostShell> shell) { shell_ = std::move(shell); }
 
@@ -103,6 +116,12 @@ class SdlHost {
     void handlePad(const SDL_Event& event);
     void openPad(int deviceIndex);
     void toggleFullscreen();
+    bool isFullscreen() const;
+    bool handleVolumeKey(SDL_Keycode sym);
+    /// Size and place of the window at launch: command line, then the host file, then defaults.
+    void chooseGeometry(int& width, int& height, int& x, int& y, bool& fullscreen);
+    void setIcon();
+    void rememberWindowedGeometry();
     void holdForShell();
     void enterBackground();
     void enterForeground();
@@ -128,6 +147,9 @@ class SdlHost {
     TouchTracker touches_;
     std::map<SDL_FingerID, int> fingers_;
     std::unique_ptr<HostShell> shell_;
+    HostPreferences preferences_;
+    std::string preferencesPath_;
+    VolumeBar volumeBar_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     bool mouseDown_ = false;
     bool background_ = false;
@@ -159,13 +181,20 @@ bool SdlHost::open() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    window_ = SDL_CreateWindow("Quillfire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.windowWidth, options_.windowHeight, SDL_WINDOW_RESIZABLE);
+    preferencesPath_ = Resources::getWritablePath() + HostPreferences::FILE_NAME;
+    preferences_ = HostPreferences::load(preferencesPath_);
+    int width = 0, height = 0, x = 0, y = 0;
+    bool fullscreen = false;
+    chooseGeometry(width, height, x, y, fullscreen);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow("Quillfire", x, y, width, height, flags);
     if (!window_) {
-        Log::warn("[window] cannot open a %dx%d window: %s", options_.windowWidth, options_.windowHeight,
-                  SDL_GetError());
+        Log::warn("[window] cannot open a %dx%d window: %s", width, height, SDL_GetError());
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, HostPreferences::MIN_WINDOW_SIDE, HostPreferences::MIN_WINDOW_SIDE);
+    setIcon();
+    rememberWindowedGeometry();
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window_, -1, 0);
@@ -182,6 +211,105 @@ bool SdlHost::open() {
     Director::getInstance().setFrameSize(frame_);
     syncFrameSize();
     Director::getInstance().setRenderer(renderer_.get());
+    return true;
+}
+
+// The window is as large as asked, never below 200x200; the default keeps the portrait shape within
+// 90 % of the usable screen's height. A remembered position outside every display is dropped.
+void SdlHost::chooseGeometry(int& width, int& height, int& x, int& y, bool& fullscreen) {
+    width = options_.windowWidth;
+    height = options_.windowHeight;
+    bool remembered = !options_.windowSizeGiven && preferences_.width && preferences_.height;
+    if (remembered) {
+        width = *preferences_.width;
+        height = *preferences_.height;
+    }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (!options_.windowSizeGiven && !remembered && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        usable.h > 0 && height > int(float(usable.h) * MAX_SCREEN_SHARE)) {
+        int fitted = int(float(usable.h) * MAX_SCREEN_SHARE);
+        width = std::max(1, width * fitted / height);
+        height = fitted;
+    }
+    int min = HostPreferences::MIN_WINDOW_SIDE;
+    if (width < min || height < min) {
+        Log::warn("[window] a %dx%d window is too small; using at least %dx%d", width, height, min, min);
+        width = std::max(width, min);
+        height = std::max(height, min);
+    }
+    x = y = int(SDL_WINDOWPOS_CENTERED);
+    if (preferences_.x && preferences_.y) {
+        SDL_Rect window{*preferences_.x, *preferences_.y, width, height};
+        bool onScreen = false;
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect bounds, overlap;
+            if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &overlap) &&
+                overlap.w >= 50 && overlap.h >= 50)
+                onScreen = true;
+        }
+        if (onScreen) {
+            x = *preferences_.x;
+            y = *preferences_.y;
+        } else {
+            Log::warn("[window] the remembered position %d,%d is outside every display; centring the window",
+                      *preferences_.x, *preferences_.y);
+        }
+    }
+    fullscreen = options_.fullscreen.value_or(preferences_.fullscreen);
+}
+
+void SdlHost::setIcon() {
+    std::string path = Resources::fullPathFor("icon.png");
+    SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (!icon) {
+        Log::print("[window] no window icon (icon.png not in the resource pack)");
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool SdlHost::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// Only a window that is neither fullscreen nor maximised nor minimised has a size worth keeping.
+void SdlHost::rememberWindowedGeometry() {
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_, &x, &y);
+    if (w >= HostPreferences::MIN_WINDOW_SIDE && h >= HostPreferences::MIN_WINDOW_SIDE) {
+        preferences_.width = w;
+        preferences_.height = h;
+    }
+    preferences_.x = x;
+    preferences_.y = y;
+}
+
+void SdlHost::savePreferences() {
+    if (!window_) return;
+    rememberWindowedGeometry();
+    preferences_.fullscreen = isFullscreen();
+    preferences_.save(preferencesPath_);
+}
+
+void SdlHost::applyVolumes() {
+    if (options_.volumePercent)
+        preferences_.effectsVolume = preferences_.musicVolume = *options_.volumePercent;
+    Audio::get().setMasterVolumes(preferences_.effectsVolume / 100.0f, preferences_.musicVolume / 100.0f);
+}
+
+bool SdlHost::handleVolumeKey(SDL_Keycode sym) {
+    int* volume = sym == SDLK_MINUS || sym == SDLK_EQUALS               ? &preferences_.effectsVolume
+                  : sym == SDLK_LEFTBRACKET || sym == SDLK_RIGHTBRACKET ? &preferences_.musicVolume
+                                                                        : nullptr;
+    if (!volume) return false;
+    int step = sym == SDLK_MINUS || sym == SDLK_LEFTBRACKET ? -VOLUME_STEP : VOLUME_STEP;
+    *volume = std::clamp(*volume + step, 0, 100);
+    Audio::get().setMasterVolumes(preferences_.effectsVolume / 100.0f, preferences_.musicVolume / 100.0f);
+    volumeBar_.show(preferences_.effectsVolume, preferences_.musicVolume);
     return true;
 }
 
@@ -266,8 +394,8 @@ void SdlHost::handleMouse(const SDL_Event& event) {
 }
 
 void SdlHost::toggleFullscreen() {
-    bool full =
-        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    bool full = isFullscreen();
+    if (!full) rememberWindowedGeometry();
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::warn("[window] cannot switch fullscreen: %s", SDL_GetError());
 }
@@ -281,6 +409,7 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& event) {
         if (down && !event.repeat) toggleFullscreen();
         return;
     }
+    if (down && handleVolumeKey(sym)) return;
     if (event.repeat) return;
     if (shell_) {
         bool shift = (event.keysym.mod & KMOD_SHIFT) != 0;
@@ -506,10 +635,12 @@ int SdlHost::run() {
         for (SDL_Event event; SDL_PollEvent(&event);) handleEvent(event);
         if (closed_ || director.isEnding()) break;
         uint64_t now = Clock::nowMicros();
-        if (shell_) shell_->update(float(std::min(double(now - lastShell) / 1e6, MAX_FRAME_SECONDS)));
+        float realSeconds = float(std::min(double(now - lastShell) / 1e6, MAX_FRAME_SECONDS));
+        if (shell_) shell_->update(realSeconds);
+        volumeBar_.update(realSeconds);
         lastShell = now;
         if (closed_ || director.isEnding()) break;
-        if (!director.isAnimating() && shell_) {
+        if (!director.isAnimating() && (shell_ || volumeBar_.isShown())) {
             // Held by the shell (paused): the stopped scene is drawn with the shell's overlay on top.
             wasAnimating = false;
             director.drawScene();
@@ -538,6 +669,7 @@ int SdlHost::run() {
     }
     reportMissingScreenshot();
     Log::print("[window] ran %llu frames", (unsigned long long)frames_);
+    savePreferences();
     return screenshotFailed_ ? 1 : 0;
 }
 
@@ -558,6 +690,7 @@ int runWindowHost(Application& app, const HostOptions& options) {
     SdlHost host(app, options);
     if (!host.open()) return 1;
     Audio::setBackend(Audio::createBackend(options.audioBackend));
+    host.applyVolumes();
     app.initContextAttributes();
     if (!app.applicationDidFinishLaunching()) {
         Log::warn("[window] the application failed to launch");
