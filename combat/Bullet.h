@@ -1,6 +1,7 @@
 #pragma once
 // Every projectile and beam: the ship's shots, bombs and lasers, drone fire, specials, enemy shots.
 
+#include "combat/Handle.h"
 #include "common/Enums.h"
 #include "engine/core/Action.h"
 #include "engine/core/Sprite.h"
@@ -42,7 +43,7 @@ class Bullet : public engine::Sprite {
     _bullettype bulletType = BULLET_PLASMA;
     bool fromBuddy = false;      ///< a targeted beam drawn from the drone
     int burstsLeft = 1;          ///< explosions a bomb still has to make
-    Enemy* target = nullptr;     ///< enemy a homing shot or targeted beam aims at
+    Handle<Enemy> target;        ///< enemy a homing shot or targeted beam aims at
     bool homing = false;         ///< a proton steering toward its target
     bool fromGhost = false;      ///< fired from the ghost ship
     float baseHeight = 0.0f;     ///< unscaled sprite height, for stretching beams

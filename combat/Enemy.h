@@ -1,6 +1,7 @@
 #pragma once
 // Every hostile object of a stage: rocks, fighters, turrets, orbs, probes and the two bosses.
 
+#include "combat/Handle.h"
 #include "common/Enums.h"
 #include "common/ProcessState.h"
 #include "engine/core/Ref.h"
@@ -87,21 +88,28 @@ class Enemy : public engine::Sprite {
     bool started = false; ///< the first per-frame update has run
     _enemyid enemyId = ENEMY_ROCK;
     _moveid moveId = MOVE_NONE;
-    float hp = 0.0f;                               ///< hit points; dead at or below 0
-    Enemy* parent = nullptr;                       ///< a part's boss
-    Enemy* laserPart = nullptr;                    ///< second boss: its laser part, null once destroyed
-    Enemy* leftPart = nullptr;                     ///< a boss's left part, null once destroyed
-    Enemy* rightPart = nullptr;                    ///< a boss's right part, null once destroyed
-    bool awake = false;                            ///< the probe is firing its burst
-    float mineAngle = 360.0f;                      ///< probe burst direction, degrees
-    int mineShots = 0;                             ///< probe shots in the current burst
-    std::vector<engine::Ptr<Bullet>> hoverBullets; ///< bullets aiming at this enemy
+    float hp = 0.0f;          ///< hit points; dead at or below 0
+    Handle<Enemy> parent;     ///< a part's boss
+    Handle<Enemy> laserPart;  ///< second boss: its laser part, null once destroyed
+    Handle<Enemy> leftPart;   ///< a boss's left part, null once destroyed
+    Handle<Enemy> rightPart;  ///< a boss's right part, null once destroyed
+    bool awake = false;       ///< the probe is firing its burst
+    float mineAngle = 360.0f; ///< probe burst direction, degrees
+    int mineShots = 0;        ///< probe shots in the current burst
+    /// Bullets that ever aimed at this enemy. They stay held, and the enemy stays target-locked, for
+    /// as long as it lives, even after they are gone from the field: the game intends it.
+    std::vector<engine::Ptr<Bullet>> hoverBullets;
+
+    /// This enemy's entry for the handles that link to it.
+    const HandleSlot<Enemy>& handleSlot() const { return handleSlot_; }
 
   protected:
     Enemy() = default;
     ~Enemy() override;
 
   private:
+    HandleSlot<Enemy> handleSlot_{this};
+
     void firstFrame();
     void followBoss();
     void pullKamikaze();

@@ -250,3 +250,18 @@ TEST_F(EnemyTest, FirstBossNeverMovesThreeTimesInARow) {
 }
 
 } // namespace
+
+TEST_F(EnemyTest, LinksToAnEnemyThatIsGoneReadNull) {
+    Handle<Enemy> link;
+    {
+        engine::Ptr<Enemy> rock = Enemy::create(ENEMY_ROCK, {550, 900}, MOVE_NONE);
+        ASSERT_TRUE(rock);
+        link = rock;
+        EXPECT_EQ(link.get(), rock.get());
+    }
+    EXPECT_EQ(link.get(), nullptr);
+    // The next enemy may take the freed entry, but not the old link.
+    engine::Ptr<Enemy> next = Enemy::create(ENEMY_ROCK, {550, 900}, MOVE_NONE);
+    EXPECT_EQ(link.get(), nullptr);
+    EXPECT_EQ(Handle<Enemy>(next).get(), next.get());
+}
