@@ -6,10 +6,14 @@
 
 #include "app/GameApplication.h"
 #include "app/desktop/DesktopShell.h"
+#include "combat/Bullet.h"
 #include "engine/core/EventListener.h"
 #include "progress/BadgeManager.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 using namespace engine;
 
@@ -295,4 +299,79 @@ TEST(KeyBindingsTest, AMissingFileIsWrittenWithTheDocumentedDefaults) {
     for (int i = 0; i < KeyBindings::ACTION_COUNT; ++i)
         EXPECT_EQ(again.keysFor(DesktopAction(i)), KeyBindings().keysFor(DesktopAction(i)));
     EXPECT_EQ(KeyBindings::loadOrCreate(path).actionFor("escape"), DesktopAction::Pause);
+}
+
+// A player with a keyboard and nothing else: Space keeps the finger down (and so the guns firing),
+// the ship waits low on the field, and each frame the arrows take it the way that stays furthest
+// from the enemies and shots it can see, judging each shot's course from its last two positions.
+TEST_F(DesktopShellTest, TheFirstPlanetIsClearedWithTheKeyboardAlone) {
+    startBattle(PLANET_1);
+    waitUntilReady();
+    key("space", true);
+    const char* held = nullptr;
+    auto hold = [&](const char* direction) {
+        if (held == direction) return;
+        if (held) key(held, false);
+        if (direction) key(direction, true);
+        held = direction;
+    };
+    struct Way {
+        const char* key;
+        Vec2 step;
+    };
+    constexpr float kStep = DesktopControls::kFingerSpeed / 60.0f;
+    const Way ways[] = {{nullptr, {0, 0}},
+                        {"left", {-kStep, 0}},
+                        {"right", {kStep, 0}},
+                        {"up", {0, kStep}},
+                        {"down", {0, -kStep}}};
+    std::map<const Node*, Vec2> lastSeen;
+    constexpr int kMaxLoops = 20 * 60 * 60;
+    int loop = 0;
+    for (; loop < kMaxLoops && layer->getGameState() == GAME_STATE_RUNNING; ++loop) {
+        struct Threat {
+            Vec2 at, velocity;
+            float radius;
+        };
+        std::vector<Threat> threats;
+        std::map<const Node*, Vec2> seen;
+        auto watch = [&](const Node* node, float radius) {
+            Vec2 at = node->getPosition();
+            auto last = lastSeen.find(node);
+            Vec2 velocity = last == lastSeen.end() ? Vec2(0, -4) : at - last->second;
+            threats.push_back({at, velocity, radius});
+            seen[node] = at;
+        };
+        for (const Ptr<Enemy>& enemy : StageManager::getInstance()->enemies) {
+            Size size = enemy->getBoundingBox().size;
+            watch(enemy.get(), std::max(size.width, size.height) / 2.0f + 40.0f);
+        }
+        for (const Ptr<Bullet>& shot : BulletManager::getInstance().getEnemyBullets())
+            watch(shot.get(), 45.0f);
+        lastSeen = std::move(seen);
+        // The way whose closest approach over the next half second, measured against each threat's
+        // size, is largest; a small pull towards the bottom middle breaks ties.
+        const Way* best = &ways[0];
+        float bestScore = -1e9f;
+        for (const Way& way : ways) {
+            float worst = 1e9f;
+            for (int t = 1; t <= 30; ++t) {
+                Vec2 ship = shipAt() + way.step * float(t);
+                for (const Threat& threat : threats)
+                    worst = std::min(worst, (threat.at + threat.velocity * float(t) - ship).length() -
+                                                threat.radius);
+            }
+            Vec2 end = shipAt() + way.step * 30.0f;
+            float outside = std::max({60.0f - end.x, end.x - 1040.0f, 80.0f - end.y, end.y - 350.0f, 0.0f});
+            float score = std::min(worst, 200.0f) - 5.0f * outside - 0.02f * (end - Vec2(550, 160)).length();
+            if (score > bestScore) bestScore = score, best = &way;
+        }
+        hold(best->key);
+        loops(1);
+    }
+    EXPECT_LT(loop, kMaxLoops);
+    const int state = layer->getGameState();
+    EXPECT_TRUE(state == GAME_STATE_STAGE_CLEARING || state == GAME_STATE_STAGE_CLEAR)
+        << "state " << state << " after " << loop << " frames";
+    EXPECT_GT(BulletManager::getInstance().getShotCount(), 0);
 }
