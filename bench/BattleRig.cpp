@@ -53,7 +53,7 @@ BattleRig::BattleRig(_planetid planet, uint32_t seed) : dataDir_(makeDataDir()) 
 
     scene_ = startRun(planet, SHIP_K123);
     if (!scene_) return;
-    layer_ = GameScene::of(scene_);
+    layer_ = Ptr<GameScene>(GameScene::of(scene_));
     Director::getInstance().runWithScene(scene_);
 }
 

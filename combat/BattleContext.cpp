@@ -58,7 +58,7 @@ void BattleContext::makeExplosion(Node* layer, const Vec2& point, int scale, boo
             SpriteFrameCache::getInstance().getSpriteFrameByName(resources::explosionFrameName(variant, i));
         if (frame == nullptr) continue;
         if (frame->getTexture() != nullptr) frame->getTexture()->setFilter(TextureFilter::Nearest);
-        frames.push_back(frame);
+        frames.emplace_back(frame);
     }
     auto animation = Animation::create(frames, kExplosionFrameTime);
     sprite->runAction(Sequence::create({Animate::create(animation), RemoveSelf::create(true)}));

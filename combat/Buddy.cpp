@@ -87,7 +87,7 @@ void Buddy::initBuddy(_buddytype type) {
             SpriteFrameCache::getInstance().getSpriteFrameByName(resources::droneExhaustFrameName(i));
         if (frame == nullptr) continue;
         if (frame->getTexture() != nullptr) frame->getTexture()->setFilter(TextureFilter::Nearest);
-        frames.push_back(frame);
+        frames.emplace_back(frame);
     }
     exhaust->setPosition(getBoundingBox().size.width * 0.5f - 8.0f, -1.0f);
     exhaust->setScale(0.5f);

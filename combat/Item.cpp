@@ -63,7 +63,7 @@ void Item::initItem(_itemtype type) {
                 SpriteFrameCache::getInstance().getSpriteFrameByName(resources::coinFrameName(i));
             if (frame == nullptr) continue;
             if (frame->getTexture() != nullptr) frame->getTexture()->setFilter(TextureFilter::Nearest);
-            frames.push_back(frame);
+            frames.emplace_back(frame);
         }
         runAction(RepeatForever::create(Animate::create(Animation::create(frames, kCoinFrameTime))));
     }

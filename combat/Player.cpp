@@ -162,7 +162,7 @@ void Player::initExhauseAnimation() {
             SpriteFrameCache::getInstance().getSpriteFrameByName(resources::exhaustFrameName(i));
         if (frame == nullptr) continue;
         if (frame->getTexture() != nullptr) frame->getTexture()->setFilter(TextureFilter::Nearest);
-        frames.push_back(frame);
+        frames.emplace_back(frame);
     }
     exhaust->setPosition(getBoundingBox().size.width * 0.5f - place->dx, place->dy);
     exhaust->runAction(RepeatForever::create(Animate::create(Animation::create(frames, 0.025f))));

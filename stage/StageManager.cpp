@@ -227,7 +227,7 @@ void StageManager::update(float dt) {
     sweepEnemies(enemyRemovals);
     // Marked objects are held until deleted: a list entry may be their last reference.
     std::vector<Ptr<Node>> held(itemRemovals.begin(), itemRemovals.end());
-    held.insert(held.end(), enemyRemovals.begin(), enemyRemovals.end());
+    for (Enemy* enemy : enemyRemovals) held.emplace_back(enemy);
     for (Item* item : itemRemovals) deleteObjectCallback(item);
     for (Enemy* enemy : enemyRemovals) deleteObjectCallback(enemy);
     if (waitingForWaveEnd) checkWaveEnd();

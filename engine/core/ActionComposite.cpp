@@ -170,7 +170,7 @@ Ptr<FiniteTimeAction> Spawn::reverse() const {
 
 // --- Repeat -----------------------------------------------------------------------------------
 
-Ptr<Repeat> Repeat::create(FiniteTimeAction* action, unsigned times) {
+Ptr<Repeat> Repeat::create(const Ptr<FiniteTimeAction>& action, unsigned times) {
     if (!action) return nullptr;
     Ptr<Repeat> repeat = makeRef<Repeat>();
     repeat->inner_ = action;
@@ -225,7 +225,7 @@ Ptr<FiniteTimeAction> Repeat::reverse() const {
 
 // --- RepeatForever ----------------------------------------------------------------------------
 
-Ptr<RepeatForever> RepeatForever::create(ActionInterval* action) {
+Ptr<RepeatForever> RepeatForever::create(const Ptr<ActionInterval>& action) {
     if (!action) return nullptr;
     Ptr<RepeatForever> repeat = makeRef<RepeatForever>();
     repeat->inner_ = action;

@@ -50,7 +50,7 @@ class Spawn : public ActionInterval {
 class Repeat : public ActionInterval {
   public:
     /// Null when `action` is null.
-    static Ptr<Repeat> create(FiniteTimeAction* action, unsigned times);
+    static Ptr<Repeat> create(const Ptr<FiniteTimeAction>& action, unsigned times);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     /// Ends every round whose end has passed and starts the next one at once, so time left over
@@ -73,7 +73,7 @@ class Repeat : public ActionInterval {
 class RepeatForever : public ActionInterval {
   public:
     /// Null when `action` is null.
-    static Ptr<RepeatForever> create(ActionInterval* action);
+    static Ptr<RepeatForever> create(const Ptr<ActionInterval>& action);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void update(float t) override { (void)t; }

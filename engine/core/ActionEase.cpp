@@ -167,7 +167,7 @@ float ease(EaseType type, float t, float parameter) {
     return curveOf(type).apply(t, parameter);
 }
 
-Ptr<EaseAction> EaseAction::create(ActionInterval* inner, EaseType type, float parameter) {
+Ptr<EaseAction> EaseAction::create(const Ptr<ActionInterval>& inner, EaseType type, float parameter) {
     if (!inner) return nullptr;
     Ptr<EaseAction> action = makeRef<EaseAction>();
     action->initWithDuration(inner->getDuration());
@@ -193,7 +193,7 @@ void EaseAction::stop() {
 
 Ptr<Action> EaseAction::clone() const {
     Ptr<Action> inner = inner_->clone();
-    return create(static_cast<ActionInterval*>(inner.get()), type_, parameter_);
+    return create(Ptr<ActionInterval>(static_cast<ActionInterval*>(inner.get())), type_, parameter_);
 }
 
 // The reversed inner action along the mirrored curve; a polynomial in (t^r) maps to out (t^(1/r)),
@@ -202,61 +202,61 @@ Ptr<FiniteTimeAction> EaseAction::reverse() const {
     Ptr<FiniteTimeAction> inner = inner_->reverse();
     auto* interval = dynamic_cast<ActionInterval*>(inner.get());
     if (!interval) return nullptr;
-    return create(interval, curveOf(type_).mirror, parameter_);
+    return create(Ptr<ActionInterval>(interval), curveOf(type_).mirror, parameter_);
 }
 
-Ptr<EaseAction> EaseIn(ActionInterval* action, float rate) {
+Ptr<EaseAction> EaseIn(const Ptr<ActionInterval>& action, float rate) {
     return EaseAction::create(action, EaseType::In, rate);
 }
-Ptr<EaseAction> EaseOut(ActionInterval* action, float rate) {
+Ptr<EaseAction> EaseOut(const Ptr<ActionInterval>& action, float rate) {
     return EaseAction::create(action, EaseType::Out, rate);
 }
-Ptr<EaseAction> EaseInOut(ActionInterval* action, float rate) {
+Ptr<EaseAction> EaseInOut(const Ptr<ActionInterval>& action, float rate) {
     return EaseAction::create(action, EaseType::InOut, rate);
 }
-Ptr<EaseAction> EaseExponentialIn(ActionInterval* action) {
+Ptr<EaseAction> EaseExponentialIn(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::ExponentialIn);
 }
-Ptr<EaseAction> EaseExponentialOut(ActionInterval* action) {
+Ptr<EaseAction> EaseExponentialOut(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::ExponentialOut);
 }
-Ptr<EaseAction> EaseExponentialInOut(ActionInterval* action) {
+Ptr<EaseAction> EaseExponentialInOut(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::ExponentialInOut);
 }
-Ptr<EaseAction> EaseElasticIn(ActionInterval* action, float period) {
+Ptr<EaseAction> EaseElasticIn(const Ptr<ActionInterval>& action, float period) {
     return EaseAction::create(action, EaseType::ElasticIn, period);
 }
-Ptr<EaseAction> EaseElasticOut(ActionInterval* action, float period) {
+Ptr<EaseAction> EaseElasticOut(const Ptr<ActionInterval>& action, float period) {
     return EaseAction::create(action, EaseType::ElasticOut, period);
 }
-Ptr<EaseAction> EaseElasticInOut(ActionInterval* action, float period) {
+Ptr<EaseAction> EaseElasticInOut(const Ptr<ActionInterval>& action, float period) {
     return EaseAction::create(action, EaseType::ElasticInOut, period);
 }
-Ptr<EaseAction> EaseBounceIn(ActionInterval* action) {
+Ptr<EaseAction> EaseBounceIn(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::BounceIn);
 }
-Ptr<EaseAction> EaseBounceOut(ActionInterval* action) {
+Ptr<EaseAction> EaseBounceOut(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::BounceOut);
 }
-Ptr<EaseAction> EaseBounceInOut(ActionInterval* action) {
+Ptr<EaseAction> EaseBounceInOut(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::BounceInOut);
 }
-Ptr<EaseAction> EaseSineIn(ActionInterval* action) {
+Ptr<EaseAction> EaseSineIn(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::SineIn);
 }
-Ptr<EaseAction> EaseSineOut(ActionInterval* action) {
+Ptr<EaseAction> EaseSineOut(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::SineOut);
 }
-Ptr<EaseAction> EaseSineInOut(ActionInterval* action) {
+Ptr<EaseAction> EaseSineInOut(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::SineInOut);
 }
-Ptr<EaseAction> EaseBackIn(ActionInterval* action) {
+Ptr<EaseAction> EaseBackIn(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::BackIn);
 }
-Ptr<EaseAction> EaseBackOut(ActionInterval* action) {
+Ptr<EaseAction> EaseBackOut(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::BackOut);
 }
-Ptr<EaseAction> EaseBackInOut(ActionInterval* action) {
+Ptr<EaseAction> EaseBackInOut(const Ptr<ActionInterval>& action) {
     return EaseAction::create(action, EaseType::BackInOut);
 }
 

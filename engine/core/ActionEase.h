@@ -37,7 +37,7 @@ class EaseAction : public ActionInterval {
   public:
     /// Null when `inner` is null. The reverse runs the inner action's reverse along the mirrored curve
     /// (in <-> out; in-out stays).
-    static Ptr<EaseAction> create(ActionInterval* inner, EaseType type, float parameter = 0.0f);
+    static Ptr<EaseAction> create(const Ptr<ActionInterval>& inner, EaseType type, float parameter = 0.0f);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
@@ -52,23 +52,23 @@ class EaseAction : public ActionInterval {
 };
 
 // Named factories, so call sites read like the curve they use.
-Ptr<EaseAction> EaseIn(ActionInterval* action, float rate);
-Ptr<EaseAction> EaseOut(ActionInterval* action, float rate);
-Ptr<EaseAction> EaseInOut(ActionInterval* action, float rate);
-Ptr<EaseAction> EaseExponentialIn(ActionInterval* action);
-Ptr<EaseAction> EaseExponentialOut(ActionInterval* action);
-Ptr<EaseAction> EaseExponentialInOut(ActionInterval* action);
-Ptr<EaseAction> EaseElasticIn(ActionInterval* action, float period = 0.3f);
-Ptr<EaseAction> EaseElasticOut(ActionInterval* action, float period = 0.3f);
-Ptr<EaseAction> EaseElasticInOut(ActionInterval* action, float period = 0.3f);
-Ptr<EaseAction> EaseBounceIn(ActionInterval* action);
-Ptr<EaseAction> EaseBounceOut(ActionInterval* action);
-Ptr<EaseAction> EaseBounceInOut(ActionInterval* action);
-Ptr<EaseAction> EaseSineIn(ActionInterval* action);
-Ptr<EaseAction> EaseSineOut(ActionInterval* action);
-Ptr<EaseAction> EaseSineInOut(ActionInterval* action);
-Ptr<EaseAction> EaseBackIn(ActionInterval* action);
-Ptr<EaseAction> EaseBackOut(ActionInterval* action);
-Ptr<EaseAction> EaseBackInOut(ActionInterval* action);
+Ptr<EaseAction> EaseIn(const Ptr<ActionInterval>& action, float rate);
+Ptr<EaseAction> EaseOut(const Ptr<ActionInterval>& action, float rate);
+Ptr<EaseAction> EaseInOut(const Ptr<ActionInterval>& action, float rate);
+Ptr<EaseAction> EaseExponentialIn(const Ptr<ActionInterval>& action);
+Ptr<EaseAction> EaseExponentialOut(const Ptr<ActionInterval>& action);
+Ptr<EaseAction> EaseExponentialInOut(const Ptr<ActionInterval>& action);
+Ptr<EaseAction> EaseElasticIn(const Ptr<ActionInterval>& action, float period = 0.3f);
+Ptr<EaseAction> EaseElasticOut(const Ptr<ActionInterval>& action, float period = 0.3f);
+Ptr<EaseAction> EaseElasticInOut(const Ptr<ActionInterval>& action, float period = 0.3f);
+Ptr<EaseAction> EaseBounceIn(const Ptr<ActionInterval>& action);
+Ptr<EaseAction> EaseBounceOut(const Ptr<ActionInterval>& action);
+Ptr<EaseAction> EaseBounceInOut(const Ptr<ActionInterval>& action);
+Ptr<EaseAction> EaseSineIn(const Ptr<ActionInterval>& action);
+Ptr<EaseAction> EaseSineOut(const Ptr<ActionInterval>& action);
+Ptr<EaseAction> EaseSineInOut(const Ptr<ActionInterval>& action);
+Ptr<EaseAction> EaseBackIn(const Ptr<ActionInterval>& action);
+Ptr<EaseAction> EaseBackOut(const Ptr<ActionInterval>& action);
+Ptr<EaseAction> EaseBackInOut(const Ptr<ActionInterval>& action);
 
 } // namespace engine

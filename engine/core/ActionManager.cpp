@@ -35,7 +35,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     TargetActions* entry = find(target);
     if (!entry) {
         entry = &targets_[target];
-        entry->target = target;
+        entry->target = Ptr<Node>(target);
         entry->paused = paused;
         entry->serial = ++nextSerial_;
         order_.emplace_back(target, entry->serial);

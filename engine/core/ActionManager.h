@@ -45,6 +45,9 @@ class ActionManager {
     /// Starts `action` on `target` at once (startWithTarget). `paused` applies when the target has no
     /// running actions yet; otherwise the target keeps its paused state.
     void addAction(Action* action, Node* target, bool paused);
+    template <class U> void addAction(const Ptr<U>& action, Node* target, bool paused) {
+        addAction(action.get(), target, paused);
+    }
     /// Stops every action of the target.
     void removeAllActionsFromTarget(Node* target);
     /// Stops one running action (no effect when it is not running).

@@ -26,7 +26,7 @@ Ptr<Animation> Animation::createWithFrameNames(const std::vector<std::string>& n
     std::vector<Ptr<SpriteFrame>> frames;
     for (const std::string& name : names) {
         if (cache.hasFrame(name)) {
-            frames.push_back(cache.getSpriteFrameByName(name));
+            frames.emplace_back(cache.getSpriteFrameByName(name));
         } else {
             Log::warn("animation: no sprite frame named %s, skipped", name.c_str());
         }
@@ -34,7 +34,7 @@ Ptr<Animation> Animation::createWithFrameNames(const std::vector<std::string>& n
     return create(frames, delayPerUnit, loops);
 }
 
-Ptr<Animate> Animate::create(Animation* animation) {
+Ptr<Animate> Animate::create(const Ptr<Animation>& animation) {
     if (!animation) return nullptr;
     Ptr<Animate> animate = makeRef<Animate>();
     animate->animation_ = animation;
@@ -45,7 +45,7 @@ Ptr<Animate> Animate::create(Animation* animation) {
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     auto* sprite = dynamic_cast<Sprite*>(target);
-    originalFrame_ = sprite ? sprite->getSpriteFrame() : nullptr;
+    originalFrame_ = Ptr<SpriteFrame>(sprite ? sprite->getSpriteFrame() : nullptr);
     lastFrame_ = -1;
 }
 

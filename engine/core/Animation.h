@@ -17,7 +17,7 @@ class Animation : public Ref {
     /// Frames looked up by name in the sprite-frame cache; missing names are skipped (logged).
     static Ptr<Animation> createWithFrameNames(const std::vector<std::string>& names, float delayPerUnit,
                                                unsigned loops = 1);
-    void addSpriteFrame(SpriteFrame* frame) { frames_.push_back(frame); }
+    void addSpriteFrame(SpriteFrame* frame) { frames_.emplace_back(frame); }
     const std::vector<Ptr<SpriteFrame>>& getFrames() const { return frames_; }
     float getDelayPerUnit() const { return delay_; }
     unsigned getLoops() const { return loops_; }
@@ -44,7 +44,7 @@ class Animation : public Ref {
 class Animate : public ActionInterval {
   public:
     /// Null when `animation` is null.
-    static Ptr<Animate> create(Animation* animation);
+    static Ptr<Animate> create(const Ptr<Animation>& animation);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void updateTime(double seconds) override;

@@ -38,7 +38,7 @@ Director& Director::getInstance() {
 Director::Director() = default;
 Director::~Director() = default;
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(const Ptr<Scene>& scene) {
     if (!scene) return;
     if (runningScene_ || transition_) {
         replaceScene(scene);
@@ -49,7 +49,7 @@ void Director::runWithScene(Scene* scene) {
     scene->onEnterTransitionDidFinish();
 }
 
-void Director::replaceScene(Scene* scene, float fadeSeconds, const Color3B& fadeColor) {
+void Director::replaceScene(const Ptr<Scene>& scene, float fadeSeconds, const Color3B& fadeColor) {
     if (!scene) return;
     if (!runningScene_ && !transition_) {
         runWithScene(scene);

@@ -29,12 +29,13 @@ class Director {
   public:
     static Director& getInstance();
 
-    void runWithScene(Scene* scene);
+    void runWithScene(const Ptr<Scene>& scene);
     /// Replaces the running scene at the end of this frame, through a fade of `fadeSeconds` (0 = at
     /// once) over `fadeColor`. With a fade the new scene enters (and becomes the running scene) at
     /// once while the old one is still shown under the darkening curtain; after `fadeSeconds` of real
     /// time the old scene exits and is cleaned up, then the new one gets onEnterTransitionDidFinish.
-    void replaceScene(Scene* scene, float fadeSeconds = 0.0f, const Color3B& fadeColor = Color3B::BLACK);
+    void replaceScene(const Ptr<Scene>& scene, float fadeSeconds = 0.0f,
+                      const Color3B& fadeColor = Color3B::BLACK);
     Scene* getRunningScene() const;
     /// True while a fade transition is running.
     bool isInTransition() const;

@@ -164,8 +164,8 @@ void EventDispatcher::collect(EventListener::Type type, const std::string* custo
         if (customName && static_cast<EventListenerCustom*>(listener)->getEventName() != *customName)
             continue;
         Delivery delivery;
-        delivery.listener = listener;
-        delivery.node = listener->node_;
+        delivery.listener = Ptr<EventListener>(listener);
+        delivery.node = Ptr<Node>(listener->node_);
         delivery.index = i;
         if (listener->node_) {
             delivery.band = 1;

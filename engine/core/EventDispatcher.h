@@ -20,8 +20,14 @@ class EventDispatcher {
   public:
     /// Registers with a fixed priority (must not be 0).
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    template <class U> void addEventListenerWithFixedPriority(const Ptr<U>& listener, int fixedPriority) {
+        addEventListenerWithFixedPriority(listener.get(), fixedPriority);
+    }
     /// Registers ordered by `node`'s place in the scene graph.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    template <class U> void addEventListenerWithSceneGraphPriority(const Ptr<U>& listener, Node* node) {
+        addEventListenerWithSceneGraphPriority(listener.get(), node);
+    }
     /// Convenience: a custom-event listener with fixed priority 1.
     EventListenerCustom* addCustomEventListener(const std::string& eventName,
                                                 std::function<void(EventCustom&)> callback);

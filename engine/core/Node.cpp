@@ -366,7 +366,7 @@ void Node::setPhysicsBody(PhysicsBody* body) {
     }
     if (!body) return;
     if (body->node_) body->node_->setPhysicsBody(nullptr);
-    physicsBody_ = body;
+    physicsBody_ = Ptr<PhysicsBody>(body);
     body->node_ = this;
     if (running_) attachBodyToWorld();
 }

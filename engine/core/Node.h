@@ -39,6 +39,14 @@ class Node : public Ref {
     void addChild(Node* child);
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
+    /// The Ptr forms take a fresh object straight from its create() (the node then holds it).
+    template <class U> void addChild(const Ptr<U>& child) { addChild(child.get()); }
+    template <class U> void addChild(const Ptr<U>& child, int localZOrder) {
+        addChild(child.get(), localZOrder);
+    }
+    template <class U> void addChild(const Ptr<U>& child, int localZOrder, int tag) {
+        addChild(child.get(), localZOrder, tag);
+    }
     /// Removes a child; with clean-up its actions, timers and listeners stop (recursively).
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
@@ -124,6 +132,7 @@ class Node : public Ref {
     // --- actions ---------------------------------------------------------------------------
     /// Starts an action on this node; returns it.
     Action* runAction(Action* action);
+    template <class U> Action* runAction(const Ptr<U>& action) { return runAction(action.get()); }
     void stopAllActions();
     void stopAction(Action* action);
     /// Stops the first running action with this tag.
@@ -164,6 +173,7 @@ class Node : public Ref {
     /// its motion moves the node. The body is in the scene's physics world while the node is running
     /// in a scene made with createWithPhysics.
     void setPhysicsBody(PhysicsBody* body);
+    template <class U> void setPhysicsBody(const Ptr<U>& body) { setPhysicsBody(body.get()); }
     PhysicsBody* getPhysicsBody() const { return physicsBody_; }
 
     // --- drawing ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // Intrusive reference counting: an object dies when its last holder lets go.
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -33,13 +34,17 @@ template <class T> class Ptr {
   public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
-    Ptr(T* p) : p_(p) {
+    /// Adopting a raw pointer is explicit, so a stray raw pointer never takes a hold by accident.
+    explicit Ptr(T* p) : p_(p) {
         if (p_) p_->retain();
     }
     Ptr(const Ptr& o) : Ptr(o.p_) {}
     Ptr(Ptr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    template <class U> Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
-    template <class U> Ptr(Ptr<U>&& o) noexcept : p_(static_cast<T*>(o.detach())) {}
+    /// Up the hierarchy only; going down needs dynamicPtrCast.
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ptr(Ptr<U>&& o) noexcept : p_(o.detach()) {}
     ~Ptr() {
         if (p_) p_->release();
     }
@@ -51,7 +56,10 @@ template <class T> class Ptr {
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
-    operator T*() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    /// Lends the raw pointer while this Ptr lives; a temporary Ptr would free it at once.
+    operator T*() const& { return p_; }
+    operator T*() const&& = delete;
     void reset() { Ptr().swap(*this); }
     void swap(Ptr& o) noexcept { std::swap(p_, o.p_); }
     /// Gives up the hold without releasing it.

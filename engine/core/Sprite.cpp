@@ -105,7 +105,7 @@ bool Sprite::initWithTexture(Texture* texture) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    frame_ = frame;
+    frame_ = Ptr<SpriteFrame>(frame);
     setContentSize(frame->getOriginalSize());
 }
 

@@ -20,6 +20,9 @@ class Sprite : public Node {
     static Ptr<Sprite> create(const std::string& fileName);
     static Ptr<Sprite> createWithSpriteFrame(SpriteFrame* frame);
     static Ptr<Sprite> createWithTexture(Texture* texture);
+    static Ptr<Sprite> createWithTexture(const Ptr<Texture>& texture) {
+        return createWithTexture(texture.get());
+    }
 
     bool initWithSpriteFrameName(const std::string& frameName);
     bool initWithFile(const std::string& fileName);
@@ -28,6 +31,7 @@ class Sprite : public Node {
 
     /// Shows another frame (the content size follows the frame).
     void setSpriteFrame(SpriteFrame* frame);
+    template <class U> void setSpriteFrame(const Ptr<U>& frame) { setSpriteFrame(frame.get()); }
     void setSpriteFrame(const std::string& frameName);
     SpriteFrame* getSpriteFrame() const { return frame_; }
     Texture* getTexture() const;

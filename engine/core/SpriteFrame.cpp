@@ -6,7 +6,7 @@ Ptr<SpriteFrame> SpriteFrame::create(Texture* texture, const Rect& rectInPixels,
                                      const Vec2& offset, const Size& originalSize) {
     if (!texture) return nullptr;
     Ptr<SpriteFrame> frame(new SpriteFrame());
-    frame->texture_ = texture;
+    frame->texture_ = Ptr<Texture>(texture);
     frame->rect_ = rectInPixels;
     frame->rotated_ = rotated;
     frame->offset_ = offset;

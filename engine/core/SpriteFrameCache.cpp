@@ -139,7 +139,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (frame) frames_[name] = frame;
+    if (frame) frames_[name] = Ptr<SpriteFrame>(frame);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {

@@ -19,6 +19,9 @@ class SpriteFrameCache {
     bool addSpriteFramesWithFile(const std::string& plistFile);
     /// Adds one frame under a name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void addSpriteFrame(const Ptr<SpriteFrame>& frame, const std::string& name) {
+        addSpriteFrame(frame.get(), name);
+    }
     /// The frame of this name, or null (a miss is logged once per name).
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool hasFrame(const std::string& name) const;

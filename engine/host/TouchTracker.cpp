@@ -22,7 +22,7 @@ void TouchTracker::dispatch(int phase, const std::vector<std::pair<int, Vec2>>& 
     TouchList list;
     for (const auto& [id, location] : fingers) {
         Touch* touch = touchFor(id, location);
-        held.push_back(touch);
+        held.emplace_back(touch);
         list.push_back(touch);
     }
     bool ends = phase == EventDispatcher::TOUCH_ENDED || phase == EventDispatcher::TOUCH_CANCELLED;

@@ -108,7 +108,8 @@ struct PhysicsWorld::Impl : public b2ContactFilter, public b2ContactListener {
         PhysicsBody* a = bodyOf(contact->GetFixtureA());
         PhysicsBody* b = bodyOf(contact->GetFixtureB());
         if (!a->reportsContactWith(*b)) return;
-        begun.push_back({contact, a, b, a->getNode(), b->getNode(), a->generation_, b->generation_});
+        begun.push_back({contact, Ptr<PhysicsBody>(a), Ptr<PhysicsBody>(b), Ptr<Node>(a->getNode()),
+                         Ptr<Node>(b->getNode()), a->generation_, b->generation_});
     }
 
     void EndContact(b2Contact* contact) override {

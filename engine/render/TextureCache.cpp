@@ -20,7 +20,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     }
     // Keyed by the resolved path too, so one file reached under two names decodes once.
     if (Texture* cached = getTextureForKey(path)) {
-        textures_[fileName] = cached;
+        textures_[fileName] = Ptr<Texture>(cached);
         return cached;
     }
     Ptr<Texture> texture = Texture::createFromFile(path);

@@ -64,7 +64,7 @@ TEST_F(GameApplicationTest, RewardedVideoReportReachesTheMenuOnTheNextFrame) {
     bridge->setAdColonyReady(true);
     GameApplication app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
-    menu = runningMenu();
+    menu = engine::Ptr<MenuScene>(runningMenu());
     toShipPage(2);
     ASSERT_NE(menu->offeredVideoBonus, BONUS_NONE);
     PlatformBridge::postAdWatched();

@@ -56,7 +56,7 @@ class BattleFixture : public GameWorldFixture {
         scene = startRun(planet, ship);
         ASSERT_NE(Player::getInstance(), nullptr);
         ASSERT_TRUE(scene);
-        layer = GameScene::of(scene);
+        layer = engine::Ptr<GameScene>(GameScene::of(scene));
         ASSERT_TRUE(layer);
         engine::Director::getInstance().runWithScene(scene);
     }

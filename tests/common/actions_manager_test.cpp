@@ -26,7 +26,7 @@ class ActionsManagerTest : public ::testing::Test {
         engine::Director::getInstance().reset();
         host.reset();
     }
-    void run(engine::ActionInterval* action, float seconds) {
+    void run(const engine::Ptr<engine::ActionInterval>& action, float seconds) {
         node->runAction(action);
         host->runFrames(uint64_t(seconds * 60.0f) + 2);
     }

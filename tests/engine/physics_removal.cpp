@@ -97,7 +97,7 @@ TEST_F(PhysicsFixture, RemoveAllShapesWhileTouchingEndsTheContact) {
 
 TEST_F(PhysicsFixture, ReplacedBodyLeavesTheWorld) {
     Node* node = addCircle({0, 0}, 10, SHOT);
-    Ptr<PhysicsBody> old = node->getPhysicsBody();
+    Ptr<PhysicsBody> old(node->getPhysicsBody());
     Ptr<PhysicsBody> fresh = PhysicsBody::createCircle(10);
     fresh->setCategoryBitmask(ENEMY.category);
     fresh->setContactTestBitmask(ENEMY.contactTest);
@@ -121,7 +121,7 @@ TEST_F(PhysicsFixture, WorldDiesBeforeItsBodies) {
         node->setPhysicsBody(PhysicsBody::createCircle(5));
         other->addChild(node);
         other->getPhysicsWorld()->addBody(node->getPhysicsBody());
-        kept = node->getPhysicsBody();
+        kept = Ptr<PhysicsBody>(node->getPhysicsBody());
         EXPECT_EQ(kept->getWorld(), other->getPhysicsWorld());
     }
     EXPECT_EQ(kept->getWorld(), nullptr);

@@ -136,7 +136,7 @@ class MenuBattleEndurance : public MenuFixture {
     }
     /// From the front page to planet 1's ship page and into its battle.
     GameScene* startPlanetOne() {
-        menu = runningMenu();
+        menu = engine::Ptr<MenuScene>(runningMenu());
         EXPECT_TRUE(menu);
         if (!menu) return nullptr;
         toShipPage(1);

@@ -44,7 +44,7 @@ class MenuFixture : public GameWorldFixture {
         EXPECT_TRUE(scene);
         if (!scene) return nullptr;
         engine::Director::getInstance().runWithScene(scene);
-        menu = dynamic_cast<MenuScene*>(scene->getChildren().front().get());
+        menu = engine::dynamicPtrCast<MenuScene>(scene->getChildren().front());
         host->runFrames(1);
         return menu;
     }

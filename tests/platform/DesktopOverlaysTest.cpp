@@ -252,8 +252,8 @@ class DesktopApplicationTest : public DesktopOverlaysTest {
         desktop->onShareSaved = nullptr;
         store().setInt(keys::DataCurrentPlanet, 3);
         ASSERT_TRUE(app.applicationDidFinishLaunching());
-        scene = engine::Director::getInstance().getRunningScene();
-        menu = dynamic_cast<MenuScene*>(scene->getChildren().front().get());
+        scene = engine::Ptr<engine::Scene>(engine::Director::getInstance().getRunningScene());
+        menu = engine::dynamicPtrCast<MenuScene>(scene->getChildren().front());
         ASSERT_NE(menu, nullptr);
     }
 };

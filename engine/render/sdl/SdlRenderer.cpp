@@ -117,7 +117,7 @@ SdlRenderer::Upload* SdlRenderer::createUpload(Texture* texture) {
     Upload& upload = uploads_[texture];
     upload.owner = this;
     upload.texture = sdlTexture;
-    upload.hold = texture;
+    upload.hold = Ptr<Texture>(texture);
     // Another renderer's upload keeps the handle; this one is then found through the registry.
     if (!texture->getBackendHandle()) texture->setBackendHandle(&upload);
     return &upload;
