@@ -1,5 +1,6 @@
 #include "engine/host/Host.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Entropy.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -46,6 +47,13 @@ void applyCommonOptions(const HostOptions& options) {
     if (options.seed) Entropy::seed(*options.seed);
     applyDataDir(options.dataDir);
     applyAssetsDir(options.assetsDir.empty() ? options.defaultAssetsDir : options.assetsDir);
+}
+
+void useClockFor(const HostOptions& options) {
+    if (options.frameInput)
+        Clock::useVirtual();
+    else
+        Clock::useWall();
 }
 
 } // namespace engine

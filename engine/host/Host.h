@@ -37,6 +37,9 @@ struct HostOptions {
 /// Applies the options every host shares: seed, data dir (settings path, log file, writable path),
 /// asset search paths.
 void applyCommonOptions(const HostOptions& options);
+/// A window host's clock: driven runs (replays, the autopilot) step the virtual clock from the start,
+/// as the headless host does; a player's run follows the wall clock.
+void useClockFor(const HostOptions& options);
 
 /// Shows a message box with a launch error (the window host's way of saying why it will not start);
 /// does nothing when no display is available.

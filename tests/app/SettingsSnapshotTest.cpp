@@ -6,25 +6,14 @@
 #include "engine/storage/TempDirectory.h"
 #include "progress/StoredKeys.h"
 
+#include "progress/ProgressFixture.h"
+
 #include <climits>
 #include <gtest/gtest.h>
 
 namespace {
 
-class SettingsSnapshotTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        engine::Log::setQuiet(true);
-        engine::Settings::setDefaultPath(dir.file("settings.db"));
-        engine::Settings::resetInstance();
-    }
-    void TearDown() override {
-        engine::Settings::resetInstance();
-        engine::Settings::setDefaultPath("");
-        engine::Log::setQuiet(false);
-    }
-    TempDirectory dir;
-};
+class SettingsSnapshotTest : public ProgressFixture {};
 
 } // namespace
 

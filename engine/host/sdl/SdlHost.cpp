@@ -682,11 +682,7 @@ void showErrorBox(const std::string& title, const std::string& message) {
 
 int runWindowHost(Application& app, const HostOptions& options) {
     applyCommonOptions(options);
-    // A driven run steps the virtual clock from the start, as the headless host does.
-    if (options.frameInput)
-        Clock::useVirtual();
-    else
-        Clock::useWall();
+    useClockFor(options);
     SdlHost host(app, options);
     if (!host.open()) return 1;
     Audio::setBackend(Audio::createBackend(options.audioBackend));

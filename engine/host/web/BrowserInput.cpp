@@ -63,27 +63,27 @@ constexpr std::array<KeyMapping, 4> KEY_MAP{{
 
 } // namespace
 
+// Registers this input's callbacks on the canvas and the window, or with `on` false removes them.
+void BrowserInput::setCallbacks(bool on) {
+    void* user = on ? this : nullptr;
+    auto touch = on ? onTouch : nullptr;
+    auto mouse = on ? onMouse : nullptr;
+    emscripten_set_touchstart_callback(CANVAS, user, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(CANVAS, user, EM_TRUE, touch);
+    emscripten_set_touchend_callback(CANVAS, user, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(CANVAS, user, EM_TRUE, touch);
+    emscripten_set_mousedown_callback(CANVAS, user, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, mouse);
+    emscripten_set_visibilitychange_callback(user, EM_TRUE, on ? onVisibility : nullptr);
+}
+
 BrowserInput::~BrowserInput() {
-    if (!listening_) return;
-    emscripten_set_touchstart_callback(CANVAS, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(CANVAS, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(CANVAS, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(CANVAS, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(CANVAS, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    if (listening_) setCallbacks(false);
 }
 
 void BrowserInput::listen() {
-    emscripten_set_touchstart_callback(CANVAS, this, EM_TRUE, onTouch);
-    emscripten_set_touchmove_callback(CANVAS, this, EM_TRUE, onTouch);
-    emscripten_set_touchend_callback(CANVAS, this, EM_TRUE, onTouch);
-    emscripten_set_touchcancel_callback(CANVAS, this, EM_TRUE, onTouch);
-    emscripten_set_mousedown_callback(CANVAS, this, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    setCallbacks(true);
     listening_ = true;
 }
 

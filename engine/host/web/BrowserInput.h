@@ -47,6 +47,7 @@ class BrowserInput {
     void visibility(bool hidden);
 
   private:
+    void setCallbacks(bool on);
     int fingerFor(long identifier, bool allocate);
     Report located(int phase, int finger, long targetX, long targetY) const;
 

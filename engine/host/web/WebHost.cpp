@@ -294,10 +294,7 @@ void showErrorBox(const std::string& title, const std::string& message) {
 
 int runWindowHost(Application& app, const HostOptions& options) {
     applyCommonOptions(options);
-    if (options.frameInput)
-        Clock::useVirtual();
-    else
-        Clock::useWall();
+    useClockFor(options);
     WebHost host(app, options);
     if (!host.open()) return 1;
     Audio::setBackend(Audio::createBackend(options.audioBackend));
