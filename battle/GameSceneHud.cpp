@@ -3,6 +3,7 @@
 #include "battle/BattleRules.h"
 #include "battle/GameScene.h"
 
+#include "combat/EnemyField.h"
 #include "combat/Item.h"
 #include "combat/Player.h"
 #include "common/ActionsManager.h"
@@ -284,7 +285,7 @@ void GameScene::updateSpecialButton(float dt) {
         onSpecialReady();
     } else if (left < 1 && autoFireOn) {
         autoSpecialTimer += dt;
-        if (autoSpecialTimer > ship->getCoolDownMax() && StageManager::getInstance()->shouldBuddyFire()) {
+        if (autoSpecialTimer > ship->getCoolDownMax() && EnemyField::getInstance().shouldBuddyFire()) {
             autoSpecialTimer = 0.0f;
             onSPButtonPress();
         }

@@ -3,6 +3,7 @@
 #include "battle/MenuExit.h"
 #include "battle/StartRun.h"
 #include "combat/BulletManager.h"
+#include "combat/EnemyField.h"
 #include "combat/Player.h"
 #include "common/ProcessState.h"
 #include "engine/audio/Audio.h"
@@ -118,7 +119,7 @@ bool BattleRig::running() const {
 }
 
 int BattleRig::enemyCount() {
-    return static_cast<int>(StageManager::getInstance()->enemies.size());
+    return static_cast<int>(EnemyField::getInstance().enemies.size());
 }
 
 int BattleRig::bulletCount() {

@@ -2,6 +2,7 @@
 
 #include "combat/BulletManager.h"
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "combat/Player.h"
 #include "common/ResourceInventory.h"
 #include "engine/core/ActionComposite.h"
@@ -10,7 +11,6 @@
 #include "engine/core/Animation.h"
 #include "engine/core/Director.h"
 #include "engine/core/SpriteFrameCache.h"
-#include "stage/StageManager.h"
 
 #include <cmath>
 
@@ -106,7 +106,7 @@ void Buddy::updatePosition(float dt) {
     Vec2 shipAt = ship->getPosition();
     Vec2 step = (shipAt + Vec2(offsetX, offsetY) - getPosition()) * kFollow;
     if (findKind(buddyType)->tracks) {
-        if (Enemy* enemy = StageManager::getInstance()->getNearEnemy(shipAt, true))
+        if (Enemy* enemy = EnemyField::getInstance().getNearEnemy(shipAt, true))
             step.x = (enemy->getPositionX() - getPositionX()) * kFollow;
     }
     bool shipLeftOfCentre = shipAt.x < Director::getInstance().getVisibleSize().width * 0.5f;
@@ -126,7 +126,7 @@ void Buddy::onGameOver() {
 }
 
 void Buddy::fireRed(float) {
-    if (!shipReady() || !StageManager::getInstance()->shouldBuddyFire()) return;
+    if (!shipReady() || !EnemyField::getInstance().shouldBuddyFire()) return;
     BulletManager::getInstance().playerFireRed(2, getPosition(), 0);
 }
 
@@ -136,7 +136,7 @@ void Buddy::fireBlue(float) {
 }
 
 void Buddy::fireGreen(float) {
-    if (!shipReady() || !StageManager::getInstance()->shouldBuddyFire()) return;
+    if (!shipReady() || !EnemyField::getInstance().shouldBuddyFire()) return;
     BulletManager::getInstance().buddyFireGreen(getPosition() + Vec2(0, 30));
 }
 

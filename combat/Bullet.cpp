@@ -3,6 +3,7 @@
 #include "combat/BattleContext.h"
 #include "combat/BulletManager.h"
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "combat/Player.h"
 #include "combat/WidthScaleBy.h"
 #include "common/ResourceInventory.h"
@@ -14,7 +15,6 @@
 #include "engine/core/Animation.h"
 #include "engine/core/Director.h"
 #include "engine/physics/PhysicsBody.h"
-#include "stage/StageManager.h"
 
 using namespace engine;
 
@@ -258,7 +258,7 @@ void Bullet::onContact(Node* other) {
 void Bullet::onBombExplosion() {
     BulletManager::getInstance().showBombExplodsion(getPosition(), 0);
     float radius = TuningManager::getInstance().getExplosionDistance();
-    std::vector<Ptr<Enemy>> enemies = StageManager::getInstance()->enemies;
+    std::vector<Ptr<Enemy>> enemies = EnemyField::getInstance().enemies;
     for (const Ptr<Enemy>& enemy : enemies) {
         if (enemy->hp > 0.0f && enemy->getPosition().distance(getPosition()) <= radius)
             enemy->hitByBullet(damage, bulletType);

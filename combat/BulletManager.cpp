@@ -4,6 +4,7 @@
 #include "combat/Buddy.h"
 #include "combat/Bullet.h"
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "combat/Player.h"
 #include "common/ProcessState.h"
 #include "common/SoundManager.h"
@@ -13,7 +14,6 @@
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Director.h"
-#include "stage/StageManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -280,8 +280,8 @@ void BulletManager::playerFireGreen(int level, const Vec2& position, int counter
 
 void BulletManager::playerFireBlue(int level, const Vec2& position, int counter, bool fromGhost) {
     if (level <= 0) return;
-    StageManager* stage = StageManager::getInstance();
-    if (Enemy* target = stage->getRandomEnemy(false)) {
+    const EnemyField& field = EnemyField::getInstance();
+    if (Enemy* target = field.getRandomEnemy(false)) {
         auto proton = Bullet::create(BULLET_PROTON);
         if (proton) {
             proton->setPosition(position);
@@ -298,7 +298,7 @@ void BulletManager::playerFireBlue(int level, const Vec2& position, int counter,
     bool beamVolley =
         (level == 3 && counter >= 1 && counter <= 3) || (level >= 4 && counter >= 1 && counter <= 7);
     if (!beamVolley) return;
-    Enemy* target = stage->getRandomEnemy(false);
+    Enemy* target = field.getRandomEnemy(false);
     if (target == nullptr) return;
     Player* ship = Player::getInstance();
     fireTargetedBeam(target, position, ship != nullptr ? ship->getPosition() : position, fromGhost, false);
@@ -317,7 +317,7 @@ void BulletManager::fireProtonRing(const Vec2& position, int count, bool fromGho
         proton->runAction(
             Sequence::create({EaseOut(MoveTo::create(0.7f, position + out), 2.0f), CallFunc::create([raw] {
                                   raw->homing = true;
-                                  raw->setTargetEnemy(StageManager::getInstance()->getRandomEnemy(false));
+                                  raw->setTargetEnemy(EnemyField::getInstance().getRandomEnemy(false));
                               })}));
         fireThisBullet(proton);
     }
@@ -370,7 +370,7 @@ void BulletManager::PlayerFireLightning(const Vec2& origin) {
     auto bolt = Bullet::create(BULLET_LIGHTNING);
     if (!bolt) return;
     ZelkUtil& util = ZelkUtil::getInstance();
-    Enemy* enemy = StageManager::getInstance()->getRandomEnemy(false);
+    Enemy* enemy = EnemyField::getInstance().getRandomEnemy(false);
     Size visible = visibleSize();
     Vec2 to = enemy != nullptr
                   ? enemy->getPosition()
@@ -423,7 +423,7 @@ void BulletManager::playerFireEMP(const Vec2& position) {
 // --- drones -------------------------------------------------------------------------------------
 
 void BulletManager::buddyFireHoverLaser(const Vec2& origin) {
-    Enemy* target = StageManager::getInstance()->getRandomEnemy(true);
+    Enemy* target = EnemyField::getInstance().getRandomEnemy(true);
     if (target == nullptr) return;
     Player* ship = Player::getInstance();
     fireTargetedBeam(target, origin, ship != nullptr ? ship->getPosition() : origin, false, true);

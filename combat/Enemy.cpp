@@ -3,6 +3,7 @@
 #include "combat/BattleContext.h"
 #include "combat/Bullet.h"
 #include "combat/BulletManager.h"
+#include "combat/EnemyField.h"
 #include "combat/Player.h"
 #include "common/GameEvents.h"
 #include "common/ResourceInventory.h"
@@ -17,7 +18,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
-#include "stage/StageManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -408,7 +408,7 @@ void Enemy::update(float dt) {
     if (enemyId == ENEMY_KAMI) pullKamikaze();
     if (getPositionY() < -1.5f * getBoundingBox().size.height) {
         Log::print("out of screen");
-        StageManager::getInstance()->deleteObjectCallback(this);
+        EnemyField::getInstance().remove(this);
     }
 }
 
@@ -648,5 +648,5 @@ void Enemy::fireBoss2MainGun() {
 }
 
 void Enemy::fireBoss2Popcorn() {
-    if (enemyId == ENEMY_BOSS2) StageManager::getInstance()->spawnBoss2Popcorns(this);
+    if (enemyId == ENEMY_BOSS2) EnemyField::spawnBoss2Popcorns(this);
 }

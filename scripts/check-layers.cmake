@@ -13,12 +13,6 @@ set(layers
   "battle"
   "menu"
   "app")
-# Upward includes the layers still carry, each to be broken; no new ones may be added.
-set(known_upward
-  "combat/BulletManager.cpp -> stage/StageManager.h"
-  "combat/Buddy.cpp -> stage/StageManager.h"
-  "combat/Bullet.cpp -> stage/StageManager.h"
-  "combat/Enemy.cpp -> stage/StageManager.h")
 
 set(rank_of_folder "")
 set(rank 0)
@@ -69,11 +63,8 @@ foreach(source IN LISTS sources)
       continue()
     endif()
     if(${rank_${to}} GREATER ${rank_${from}})
-      list(FIND known_upward "${source} -> ${header}" known)
-      if(known EQUAL -1)
-        message(SEND_ERROR "${source} includes ${header}: ${to} is above ${from} in the layers")
-        math(EXPR violations "${violations} + 1")
-      endif()
+      message(SEND_ERROR "${source} includes ${header}: ${to} is above ${from} in the layers")
+      math(EXPR violations "${violations} + 1")
     endif()
   endforeach()
 endforeach()

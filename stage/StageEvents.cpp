@@ -1,6 +1,7 @@
 // Titles and the scripted events of manual entries: markers, hints, captions, music, orb rows, the flash.
 
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "common/ActionsManager.h"
 #include "common/SoundManager.h"
 #include "engine/core/ActionComposite.h"
@@ -165,7 +166,7 @@ void StageManager::spawnOrbRow(Node* scene, int count, float spacing, _moveid pa
         if (!orb) return;
         if (Ptr<FiniteTimeAction> movement = getMovementFromMovementID(position, path))
             orb->runAction(movement);
-        addEnemy(scene, orb);
+        EnemyField::getInstance().add(scene, orb);
     }
 }
 

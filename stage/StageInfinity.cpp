@@ -2,6 +2,7 @@
 
 #include "combat/Buddy.h"
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "combat/Item.h"
 #include "combat/Player.h"
 #include "common/ZelkUtil.h"
@@ -337,7 +338,7 @@ float StageManager::getRoundFactor(int round) {
 
 void StageManager::initUnlimitedRandom(int round) {
     items.clear();
-    enemies.clear();
+    EnemyField::getInstance().enemies.clear();
     std::vector<ObjectSpawn>& infinity = list(PLANET_INFINITY);
     StageScript::fresh(infinity).manual(CALLBACK_MUSIC_GAME2, 0);
     float factor = getRoundFactor(round);

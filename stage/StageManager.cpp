@@ -1,6 +1,7 @@
 #include "stage/StageManager.h"
 
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "combat/Item.h"
 #include "combat/Player.h"
 #include "common/GameEvents.h"
@@ -21,6 +22,8 @@ namespace {
 
 const ProcessState::Enrolment kFreshStage(ProcessState::Phase::Objects,
                                           [] { StageManager::getInstance()->startFresh(); });
+const bool kPopcornsFromStage =
+    EnemyField::setPopcornSpawner([](Enemy* boss) { StageManager::getInstance()->spawnBoss2Popcorns(boss); });
 
 constexpr float kMagnetDistance = 300.0f;
 constexpr double kMagnetPull = 0.18;
@@ -74,7 +77,7 @@ void StageManager::reset() {
 
 void StageManager::initStageData() {
     items.clear();
-    enemies.clear();
+    EnemyField::getInstance().enemies.clear();
     initPlanet1();
     initPlanet2();
     initPlanet3();
@@ -154,20 +157,15 @@ void StageManager::enemySpawnCallback(Node* scene, const ObjectSpawn& entry) {
     Ptr<Enemy> enemy = Enemy::create(entry.enemyId, position, entry.moveId);
     if (!enemy) return;
     if (entry.moveId != MOVE_NONE && path) enemy->runAction(path);
-    addEnemy(scene, enemy);
+    EnemyField::getInstance().add(scene, enemy);
     addBossParts(scene, enemy);
-}
-
-void StageManager::addEnemy(Node* scene, Enemy* enemy) {
-    scene->addChild(enemy);
-    enemies.emplace_back(enemy);
 }
 
 void StageManager::addBossParts(Node* scene, Enemy* boss) {
     auto attach = [this, scene, boss](_enemyid kind) -> Enemy* {
         Ptr<Enemy> part = Enemy::createBossParts(boss, kind);
         if (!part) return nullptr;
-        addEnemy(scene, part);
+        EnemyField::getInstance().add(scene, part);
         return part.get();
     };
     if (boss->enemyId == ENEMY_BOSS1) {
@@ -198,7 +196,7 @@ void StageManager::deleteObjectCallback(Node* node) {
     if (auto* item = dynamic_cast<Item*>(node)) {
         removeItem(item);
     } else if (auto* enemy = dynamic_cast<Enemy*>(node)) {
-        removeEnemy(enemy);
+        EnemyField::getInstance().remove(enemy);
     }
 }
 
@@ -207,16 +205,6 @@ void StageManager::removeItem(Item* item) {
     item->stopAllActions();
     eraseOne(items, item);
     item->removeFromParentAndCleanup(true);
-}
-
-void StageManager::removeEnemy(Enemy* enemy) {
-    Ptr<Enemy> keep(enemy);
-    bool wasListed = eraseOne(enemies, enemy);
-    bool attached = enemy->getParent() != nullptr;
-    enemy->stopAllActions();
-    // killed() unlinks a part from its boss; once the enemy is off the field it has nothing left to undo.
-    if (wasListed || attached) enemy->killed();
-    enemy->removeFromParentAndCleanup(true);
 }
 
 void StageManager::update(float dt) {
@@ -267,6 +255,7 @@ void StageManager::sweepItems(std::vector<Item*>& removals) {
 
 void StageManager::sweepEnemies(std::vector<Enemy*>& removals) {
     // Coins dropped here are appended to `items`, which this pass does not walk.
+    const std::vector<Ptr<Enemy>>& enemies = EnemyField::getInstance().enemies;
     for (size_t i = 0; i < enemies.size(); ++i) {
         Enemy* enemy = enemies[i].get();
         if (enemy->hp > 0.0f) continue;
@@ -277,6 +266,7 @@ void StageManager::sweepEnemies(std::vector<Enemy*>& removals) {
 }
 
 void StageManager::checkWaveEnd() {
+    const std::vector<Ptr<Enemy>>& enemies = EnemyField::getInstance().enemies;
     bool enemyAbove = std::any_of(enemies.begin(), enemies.end(),
                                   [](const Ptr<Enemy>& enemy) { return enemy->getPositionY() > 0.0f; });
     if (enemyAbove) return;

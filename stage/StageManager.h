@@ -25,8 +25,8 @@ enum _randomwavekind : int {
 };
 
 /// Drives every run: builds the sixteen planet scripts and the infinity list, schedules the current wave's
-/// entries as actions on the battle layer, keeps the lists of live enemies and items and sweeps them once
-/// per frame. A process-wide singleton; never added to a scene.
+/// entries as actions on the battle layer, keeps the list of live items, spawns enemies into the
+/// EnemyField and sweeps both once per frame. A process-wide singleton; never added to a scene.
 class StageManager {
   public:
     /// Number of spawn lists: PLANET_1..PLANET_16 at 0..15, PLANET_INFINITY at 16.
@@ -38,7 +38,7 @@ class StageManager {
     // --- run lifecycle ---------------------------------------------------------------------------
     /// Prepares a new run for `currentPlanet`: round 1, lists rebuilt, counters cleared, waves counted.
     void reset();
-    /// Empties `items` and `enemies` and rebuilds every spawn list (planets 1-16, then infinity).
+    /// Empties `items` and the enemy field and rebuilds every spawn list (planets 1-16, then infinity).
     void initStageData();
     /// Schedules the first wave on the battle layer (beginSpawn(scene, 0)).
     void start(engine::Node* scene);
@@ -119,16 +119,7 @@ class StageManager {
     /// Interval factor of an infinity round: 1.1 - 0.1 x round in single precision, at least 0.4.
     static float getRoundFactor(int round);
 
-    // --- target queries, coins, item groups ------------------------------------------------------
-    /// True for an enemy a weapon may aim at: on screen (x within 100 beyond the sides), not an orb,
-    /// not a boss still shielded by its parts.
-    bool isValidTargetEnemy(Enemy* enemy);
-    /// A random target, preferring enemies no homing bullet has locked; null when none is below the top.
-    Enemy* getRandomEnemy(bool excludeProbe);
-    /// The valid target nearest `position` that is not below it; null when none.
-    Enemy* getNearEnemy(const engine::Vec2& position, bool excludeProbe);
-    /// True when an ordinary enemy (not an orb or probe) is inside the visible width and below the top.
-    bool shouldBuddyFire();
+    // --- coins, item groups (the target queries are EnemyField's) ------------------------------
     /// One coin at `position` falling on the item path, scattered up to `spread` units when spread > 0.
     void spawnCoin(const engine::Vec2& position, float spread);
     /// One rushing popcorn at the second boss's height, somewhere across its width.
@@ -161,8 +152,6 @@ class StageManager {
     std::array<std::vector<ObjectSpawn>, kSpawnListCount> spawnLists;
     /// Every live item and coin on the field.
     std::vector<engine::Ptr<Item>> items;
-    /// Every live enemy on the field, boss parts included.
-    std::vector<engine::Ptr<Enemy>> enemies;
 
     /// Every field back to its initial value, as in a new process.
     void startFresh();
@@ -176,10 +165,8 @@ class StageManager {
     void sweepItems(std::vector<Item*>& removals);
     void sweepEnemies(std::vector<Enemy*>& removals);
     void checkWaveEnd();
-    void addEnemy(engine::Node* scene, Enemy* enemy);
     void addBossParts(engine::Node* scene, Enemy* boss);
     void removeItem(Item* item);
-    void removeEnemy(Enemy* enemy);
     engine::Vec2 getFreeItemSlotPosition();
     void showTutorialHint(engine::Node* scene, _enumText text, const engine::Vec2& anchor,
                           const engine::Vec2& position);

@@ -1,6 +1,7 @@
-// What other code asks about the field: targets for weapons and drones; coins; item types of groups.
+// Coins, the second boss's small fry and the item types of groups.
 
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "combat/Item.h"
 #include "combat/Player.h"
 #include "common/ZelkUtil.h"
@@ -16,9 +17,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kSideMargin = 100.0f;
-constexpr int kCheckedDraws = 60;
-constexpr int kLockedAcceptedAfter = 49;
 constexpr float kBossCoinSpread = 350.0f;
 constexpr float kDegreesToRadians = 0.017453292f;
 
@@ -82,10 +80,6 @@ const std::vector<_itemtype>* membersOf(_itemgroup group) {
     return nullptr;
 }
 
-Size visible() {
-    return Director::getInstance().getVisibleSize();
-}
-
 ZelkUtil& util() {
     return ZelkUtil::getInstance();
 }
@@ -95,71 +89,7 @@ Node* gameScene() {
     return ship != nullptr ? ship->getGameLayer() : nullptr;
 }
 
-bool shieldedFirstBoss(const Enemy* enemy) {
-    return enemy->enemyId == ENEMY_BOSS1 && !enemy->isBossAlone();
-}
-
-bool isProbe(const Enemy* enemy) {
-    return enemy->enemyId == ENEMY_SPHEREPROBE;
-}
-
 } // namespace
-
-bool StageManager::isValidTargetEnemy(Enemy* enemy) {
-    if (enemy == nullptr) return false;
-    if (enemy->isBossType() && !enemy->isBossAlone()) return false;
-    if (enemy->enemyId == ENEMY_ORB) return false;
-    Size size = visible();
-    Vec2 at = enemy->getPosition();
-    if (at.y > size.height || at.y < 0.0f) return false;
-    return at.x >= -kSideMargin && at.x <= size.width + kSideMargin;
-}
-
-Enemy* StageManager::getRandomEnemy(bool excludeProbe) {
-    float h = visible().height;
-    bool anyBelowTop = false;
-    for (const Ptr<Enemy>& enemy : enemies) anyBelowTop = anyBelowTop || enemy->getPositionY() < h;
-    if (!anyBelowTop) return nullptr;
-    int last = static_cast<int>(enemies.size()) - 1;
-    for (int draw = 0; draw < kCheckedDraws; ++draw) {
-        Enemy* enemy = enemies[util().randomInt(0, last)].get();
-        if (!isValidTargetEnemy(enemy)) continue;
-        if (enemy->targetLocked() && draw <= kLockedAcceptedAfter) continue;
-        if (excludeProbe && isProbe(enemy)) continue;
-        return enemy;
-    }
-    Enemy* enemy = enemies[util().randomInt(0, last)].get();
-    if (shieldedFirstBoss(enemy) || enemy->enemyId == ENEMY_ORB || (excludeProbe && isProbe(enemy)))
-        return nullptr;
-    return enemy;
-}
-
-Enemy* StageManager::getNearEnemy(const Vec2& position, bool excludeProbe) {
-    Enemy* nearest = nullptr;
-    float best = 0.0f;
-    for (const Ptr<Enemy>& held : enemies) {
-        Enemy* enemy = held.get();
-        if (!isValidTargetEnemy(enemy) || (excludeProbe && isProbe(enemy))) continue;
-        if (enemy->getPositionY() < position.y) continue;
-        float distance = enemy->getPosition().distance(position);
-        if (nearest == nullptr || distance < best) {
-            nearest = enemy;
-            best = distance;
-        }
-    }
-    return nearest;
-}
-
-bool StageManager::shouldBuddyFire() {
-    Size size = visible();
-    for (const Ptr<Enemy>& enemy : enemies) {
-        Vec2 at = enemy->getPosition();
-        if (at.y >= size.height || at.x <= 0.0f || at.x >= size.width) continue;
-        if (isProbe(enemy) || enemy->enemyId == ENEMY_ORB) continue;
-        return true;
-    }
-    return false;
-}
 
 void StageManager::spawnCoin(const Vec2& position, float spread) {
     Node* scene = gameScene();
@@ -218,7 +148,7 @@ void StageManager::spawnBoss2Popcorns(Enemy* boss) {
     Ptr<Enemy> popcorn = Enemy::create(ENEMY_POPCORN, at, MOVE_DOWN_RUSH);
     if (!popcorn) return;
     if (path) popcorn->runAction(path);
-    addEnemy(scene, popcorn);
+    EnemyField::getInstance().add(scene, popcorn);
 }
 
 _itemtype StageManager::getRandomItemTypeFromGroup(_itemgroup group) {

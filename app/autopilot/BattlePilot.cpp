@@ -5,6 +5,7 @@
 #include "combat/Bullet.h"
 #include "combat/BulletManager.h"
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "combat/Player.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -117,7 +118,7 @@ Vec2 BattlePilot::trackedVelocity(const void* node) const {
 Vec2 BattlePilot::firstFrameVelocity(const Vec2& at, const Player& ship) const {
     const Enemy* shooter = nullptr;
     float nearest = kShooterReach;
-    for (const Ptr<Enemy>& enemy : StageManager::getInstance()->enemies) {
+    for (const Ptr<Enemy>& enemy : EnemyField::getInstance().enemies) {
         if (enemy->getParent() == nullptr) continue;
         float d = enemy->getPosition().distance(at);
         if (d < nearest) {
@@ -223,7 +224,7 @@ void BattlePilot::look(GameScene& battle, const Player& ship) {
     turretLeft_ = turretRight_ = false;
     Size layer = battle_->getContentSize();
     area_ = Vec2(layer.width, layer.height);
-    for (const Ptr<Enemy>& enemy : StageManager::getInstance()->enemies) {
+    for (const Ptr<Enemy>& enemy : EnemyField::getInstance().enemies) {
         if (enemy->getParent() == nullptr) continue;
         addThreat(*enemy, false, ship);
         addMuzzle(*enemy);
@@ -328,7 +329,7 @@ Vec2 BattlePilot::goal(const Player& ship) const {
     // The target: a low enemy whose column is safe to stand in; turrets pass too fast to chase.
     float bestScore = 1e30f;
     bool found = false;
-    for (const Ptr<Enemy>& enemy : StageManager::getInstance()->enemies) {
+    for (const Ptr<Enemy>& enemy : EnemyField::getInstance().enemies) {
         if (enemy->getParent() == nullptr || !isOrdinaryTarget(*enemy) || enemy->enemyId == ENEMY_VERTICAL)
             continue;
         float y = enemy->getPositionY();
@@ -443,7 +444,7 @@ void BattlePilot::tapSpecial(uint64_t frame, GameScene& battle, const Player& sh
         return;
     Size screen = Director::getInstance().getVisibleSize();
     int targets = 0;
-    for (const Ptr<Enemy>& enemy : StageManager::getInstance()->enemies)
+    for (const Ptr<Enemy>& enemy : EnemyField::getInstance().enemies)
         targets += enemy->getParent() != nullptr && isOrdinaryTarget(*enemy) &&
                    enemy->getPositionY() < screen.height;
     Node* ring = battle.getChildByTag(GameScene::TAG_SP_CIRCLE);

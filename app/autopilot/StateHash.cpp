@@ -4,6 +4,7 @@
 #include "battle/GameScene.h"
 #include "combat/Bullet.h"
 #include "combat/BulletManager.h"
+#include "combat/EnemyField.h"
 #include "combat/Player.h"
 #include "engine/core/Entropy.h"
 #include "engine/host/headless/ReplayFile.h"
@@ -49,9 +50,10 @@ void addShip(Fold& fold) {
 }
 
 void addField(Fold& fold) {
+    const EnemyField& field = EnemyField::getInstance();
     StageManager* stage = StageManager::getInstance();
-    fold.add(stage->enemies.size());
-    for (const auto& enemy : stage->enemies) {
+    fold.add(field.enemies.size());
+    for (const auto& enemy : field.enemies) {
         fold.add(enemy->enemyId);
         fold.add(enemy->getPosition());
         fold.add(enemy->hp);

@@ -7,6 +7,7 @@
 #include "app/GameApplication.h"
 #include "app/desktop/DesktopShell.h"
 #include "combat/Bullet.h"
+#include "combat/EnemyField.h"
 #include "engine/core/EventListener.h"
 #include "progress/BadgeManager.h"
 
@@ -342,7 +343,7 @@ TEST_F(DesktopShellTest, TheFirstPlanetIsClearedWithTheKeyboardAlone) {
             threats.push_back({at, velocity, radius});
             seen[node] = at;
         };
-        for (const Ptr<Enemy>& enemy : StageManager::getInstance()->enemies) {
+        for (const Ptr<Enemy>& enemy : EnemyField::getInstance().enemies) {
             Size size = enemy->getBoundingBox().size;
             watch(enemy.get(), std::max(size.width, size.height) / 2.0f + 40.0f);
         }

@@ -5,6 +5,7 @@
 #include "BattleFixture.h"
 
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "engine/core/Director.h"
 
 #include <cstdlib>
@@ -30,7 +31,7 @@ class PlaythroughTest : public BattleFixture {
     /// Drags the ship a step toward the lowest enemy on the field.
     void chaseLowestEnemy(int finger) {
         Enemy* target = nullptr;
-        for (const Ptr<Enemy>& enemy : StageManager::getInstance()->enemies) {
+        for (const Ptr<Enemy>& enemy : EnemyField::getInstance().enemies) {
             if (enemy->getParent() == nullptr || enemy->getPositionY() > visible().height) continue;
             if (target == nullptr || enemy->getPositionY() < target->getPositionY()) target = enemy;
         }
@@ -41,7 +42,7 @@ class PlaythroughTest : public BattleFixture {
     }
     int enemiesOnScreen() {
         int count = 0;
-        for (const Ptr<Enemy>& enemy : StageManager::getInstance()->enemies)
+        for (const Ptr<Enemy>& enemy : EnemyField::getInstance().enemies)
             count += enemy->getParent() != nullptr && enemy->getPositionY() < visible().height;
         return count;
     }

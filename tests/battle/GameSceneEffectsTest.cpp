@@ -5,6 +5,7 @@
 
 #include "combat/Bullet.h"
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "common/GameEvents.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/PhysicsContact.h"
@@ -22,7 +23,7 @@ class EffectsTest : public BattleFixture {
         Ptr<Enemy> enemy = Enemy::create(ENEMY_YELLOW, at, MOVE_NONE);
         EXPECT_TRUE(enemy);
         layer->addChild(enemy);
-        StageManager::getInstance()->enemies.push_back(enemy);
+        EnemyField::getInstance().enemies.push_back(enemy);
         Ptr<Bullet> shot = Bullet::create(BULLET_PLASMA);
         EXPECT_TRUE(shot);
         shot->setPosition(at);

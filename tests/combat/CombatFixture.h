@@ -7,6 +7,7 @@
 #include "combat/Bullet.h"
 #include "combat/BulletManager.h"
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "combat/Item.h"
 #include "combat/Player.h"
 #include "common/ProcessState.h"
@@ -23,7 +24,6 @@
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Texture.h"
-#include "stage/StageManager.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -146,12 +146,12 @@ class CombatFixture : public ::testing::Test {
 
     engine::Size visible() const { return engine::Director::getInstance().getVisibleSize(); }
 
-    /// An enemy on the field: in the battle layer and the stage manager's list.
+    /// An enemy on the field: in the battle layer and the field's list.
     Enemy* spawn(_enemyid id, const engine::Vec2& at) {
         auto enemy = Enemy::create(id, at, MOVE_NONE);
         EXPECT_TRUE(enemy);
         battle->addChild(enemy);
-        StageManager::getInstance()->enemies.push_back(enemy);
+        EnemyField::getInstance().enemies.push_back(enemy);
         return enemy;
     }
 
@@ -161,7 +161,7 @@ class CombatFixture : public ::testing::Test {
         auto add = [&](_enemyid id) {
             auto part = Enemy::createBossParts(main, id);
             battle->addChild(part);
-            StageManager::getInstance()->enemies.push_back(part);
+            EnemyField::getInstance().enemies.push_back(part);
             return part.get();
         };
         if (boss == ENEMY_BOSS1) {
@@ -175,8 +175,8 @@ class CombatFixture : public ::testing::Test {
         return main;
     }
 
-    /// Removes an enemy the way the stage manager does.
-    void remove(Enemy* enemy) { StageManager::getInstance()->deleteObjectCallback(enemy); }
+    /// Removes an enemy the way the stage manager's sweep does.
+    void remove(Enemy* enemy) { EnemyField::getInstance().remove(enemy); }
 
     /// A ship in the battle layer, ready, at a point.
     Player* ship(_playershiptype type = SHIP_K123, const engine::Vec2& at = {550, 300}) {

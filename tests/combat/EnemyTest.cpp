@@ -1,6 +1,7 @@
 // Enemy: damage and death by kind, boss immunity and arming, the probe's burst, forces, leaving.
 #include "CombatFixture.h"
 
+#include "combat/EnemyField.h"
 #include "common/GameEvents.h"
 #include "engine/physics/PhysicsBody.h"
 
@@ -208,7 +209,7 @@ TEST_F(EnemyTest, LeavingByTheBottomRemovesWithoutDeath) {
     Ptr<Enemy> hold(popcorn);
     host->runFrames(1);
     EXPECT_EQ(popcorn->getParent(), nullptr);
-    EXPECT_TRUE(StageManager::getInstance()->enemies.empty());
+    EXPECT_TRUE(EnemyField::getInstance().enemies.empty());
     EXPECT_TRUE(deaths.empty());
 }
 

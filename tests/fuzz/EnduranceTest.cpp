@@ -3,6 +3,7 @@
 // DISABLED_ long ones (two hours of game time, a hundred runs), with and without the sanitisers.
 
 #include "battle/BattleFixture.h"
+#include "combat/EnemyField.h"
 #include "common/GameEvents.h"
 #include "menu/MenuFixture.h"
 
@@ -43,7 +44,7 @@ int countNodes(engine::Node* node) {
 /// tracked objects are left out of the count.
 int untrackedChildren(engine::Node* layer) {
     std::set<const engine::Node*> tracked;
-    for (const auto& enemy : StageManager::getInstance()->enemies) tracked.insert(enemy.get());
+    for (const auto& enemy : EnemyField::getInstance().enemies) tracked.insert(enemy.get());
     for (const auto& item : StageManager::getInstance()->items) tracked.insert(item.get());
     for (const auto& bullet : BulletManager::getInstance().getPlayerBullets()) tracked.insert(bullet.get());
     for (const auto& bullet : BulletManager::getInstance().getEnemyBullets()) tracked.insert(bullet.get());

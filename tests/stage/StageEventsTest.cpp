@@ -76,12 +76,12 @@ TEST_F(StageEventsTest, HintsAndCaptionsFollowTheStoredLanguageWhenTheyFire) {
 
 TEST_F(StageEventsTest, TheFourteenOrbRowSpansTheWidth) {
     fire(CALLBACK_ORB_ROW_14);
-    ASSERT_EQ(manager->enemies.size(), 14u);
-    EXPECT_FLOAT_EQ(manager->enemies.front()->getPositionX(), 0.0f);
-    EXPECT_NEAR(manager->enemies.back()->getPositionX(), width(), 0.01f);
-    for (const engine::Ptr<Enemy>& orb : manager->enemies) EXPECT_EQ(orb->enemyId, ENEMY_ORB);
+    ASSERT_EQ(field.enemies.size(), 14u);
+    EXPECT_FLOAT_EQ(field.enemies.front()->getPositionX(), 0.0f);
+    EXPECT_NEAR(field.enemies.back()->getPositionX(), width(), 0.01f);
+    for (const engine::Ptr<Enemy>& orb : field.enemies) EXPECT_EQ(orb->enemyId, ENEMY_ORB);
     fire(CALLBACK_ORB_ROW_11);
-    EXPECT_EQ(manager->enemies.size(), 25u);
+    EXPECT_EQ(field.enemies.size(), 25u);
 }
 
 TEST_F(StageEventsTest, TheWarningFlashCoversTheBottomStripFor25s) {

@@ -4,6 +4,7 @@
 
 #include "battle/GameScene.h"
 #include "combat/Enemy.h"
+#include "combat/EnemyField.h"
 #include "combat/Item.h"
 #include "combat/Player.h"
 #include "engine/core/Director.h"
@@ -100,7 +101,7 @@ class StageFixture : public ::testing::Test {
         if (!enemy) return nullptr;
         enemy->setPosition(at);
         layer->addChild(enemy);
-        manager->enemies.emplace_back(enemy);
+        field.enemies.emplace_back(enemy);
         return enemy.get();
     }
 
@@ -109,4 +110,5 @@ class StageFixture : public ::testing::Test {
     engine::Ptr<engine::Scene> scene;
     engine::Ptr<StageTestLayer> layer;
     StageManager* manager = StageManager::getInstance();
+    EnemyField& field = EnemyField::getInstance();
 };

@@ -16,12 +16,12 @@ class StageScheduleTest : public StageFixture {
     /// Host frame numbers after which the number of spawned enemies grew.
     std::vector<uint64_t> spawnFrames(uint64_t frameCount) {
         std::vector<uint64_t> grown;
-        size_t seen = manager->enemies.size();
+        size_t seen = field.enemies.size();
         for (uint64_t i = 0; i < frameCount; ++i) {
             frames(1);
             uint64_t frame = host->getFrameCount();
-            for (size_t now = manager->enemies.size(); seen < now; ++seen) grown.push_back(frame);
-            seen = manager->enemies.size();
+            for (size_t now = field.enemies.size(); seen < now; ++seen) grown.push_back(frame);
+            seen = field.enemies.size();
         }
         return grown;
     }
@@ -72,8 +72,8 @@ TEST_F(StageScheduleTest, AWaveWaitsForEnemiesAboveTheBottomAndForCoins) {
     useScript({orbs(MOVE_NONE, 0, 1, 1), marker(1), marker(50)});
     manager->start(layer);
     frames(2 * kFramesPerSecond);
-    ASSERT_EQ(manager->enemies.size(), 1u);
-    Enemy* orb = manager->enemies.front();
+    ASSERT_EQ(field.enemies.size(), 1u);
+    Enemy* orb = field.enemies.front();
     EXPECT_TRUE(manager->waitingForWaveEnd);
     orb->setPosition(width() / 2, 0.5f);
     frames(1);
@@ -118,11 +118,11 @@ TEST_F(StageScheduleTest, PlanetEightWaitsForItsSecondBossEvenWhenTheFirstFallsE
     manager->currentPlanet = PLANET_8;
     manager->reset();
     auto bosses = [this] {
-        return std::count_if(manager->enemies.begin(), manager->enemies.end(),
+        return std::count_if(field.enemies.begin(), field.enemies.end(),
                              [](const engine::Ptr<Enemy>& e) { return e->enemyId == ENEMY_BOSS1; });
     };
     auto destroyField = [this] {
-        for (const engine::Ptr<Enemy>& enemy : manager->enemies) enemy->hp = 0;
+        for (const engine::Ptr<Enemy>& enemy : field.enemies) enemy->hp = 0;
         frames(1); // the sweep collects them and drops their coins
         std::vector<engine::Ptr<Item>> coins = manager->items;
         for (const engine::Ptr<Item>& coin : coins)
@@ -165,7 +165,7 @@ TEST_F(StageScheduleTest, DeadEnemiesAreCountedAndDeletedAndDeletingTwiceIsHarml
     engine::Ptr<Enemy> keep(hover);
     frames(1);
     EXPECT_EQ(manager->killCount, 1);
-    EXPECT_TRUE(manager->enemies.empty());
+    EXPECT_TRUE(field.enemies.empty());
     EXPECT_EQ(hover->getParent(), nullptr);
     manager->deleteObjectCallback(hover);
     manager->deleteObjectCallback(nullptr);

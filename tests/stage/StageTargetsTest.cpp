@@ -29,28 +29,28 @@ TEST_F(StageTargetsTest, AValidTargetIsOnScreenOrAtMost100BeyondASide) {
         float x = c.fromLeft ? c.dx : width() + c.dx;
         float y = height() * c.y + c.yOffset;
         Enemy* hover = placeEnemy(ENEMY_HOVER, Vec2(x, y));
-        EXPECT_EQ(manager->isValidTargetEnemy(hover), c.valid) << "at " << x << ", " << y;
+        EXPECT_EQ(field.isValidTargetEnemy(hover), c.valid) << "at " << x << ", " << y;
     }
-    EXPECT_FALSE(manager->isValidTargetEnemy(nullptr));
-    EXPECT_FALSE(manager->isValidTargetEnemy(placeEnemy(ENEMY_ORB, Vec2(width() / 2, height() / 2))));
+    EXPECT_FALSE(field.isValidTargetEnemy(nullptr));
+    EXPECT_FALSE(field.isValidTargetEnemy(placeEnemy(ENEMY_ORB, Vec2(width() / 2, height() / 2))));
 }
 
 TEST_F(StageTargetsTest, AShieldedBossIsNeverChosenButItsPartsAre) {
     Enemy* boss = placeEnemy(ENEMY_BOSS1, Vec2(width() / 2, height() / 2));
     engine::Ptr<Enemy> left = Enemy::createBossParts(boss, ENEMY_BOSS1_LEFT);
     boss->leftPart = left;
-    EXPECT_FALSE(manager->isValidTargetEnemy(boss));
-    EXPECT_EQ(manager->getNearEnemy(Vec2(width() / 2, 0), false), nullptr);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(manager->getRandomEnemy(false), nullptr);
+    EXPECT_FALSE(field.isValidTargetEnemy(boss));
+    EXPECT_EQ(field.getNearEnemy(Vec2(width() / 2, 0), false), nullptr);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(field.getRandomEnemy(false), nullptr);
     Enemy* part = placeEnemy(ENEMY_BOSS1_RIGHT, Vec2(width() / 2 + 185, height() / 2 - 60));
-    EXPECT_EQ(manager->getNearEnemy(Vec2(width() / 2, 0), false), part);
+    EXPECT_EQ(field.getNearEnemy(Vec2(width() / 2, 0), false), part);
     boss->leftPart = nullptr;
 }
 
 TEST_F(StageTargetsTest, LockedEnemiesAreTakenOnlyFromThe51stDraw) {
     Enemy* hover = placeEnemy(ENEMY_HOVER, Vec2(width() / 2, height() / 2));
     uint64_t before = engine::Entropy::drawCount();
-    EXPECT_EQ(manager->getRandomEnemy(false), hover);
+    EXPECT_EQ(field.getRandomEnemy(false), hover);
     EXPECT_EQ(engine::Entropy::drawCount() - before, 1u) << "an unlocked enemy is taken at the first draw";
 
     engine::Ptr<Bullet> homing = Bullet::create(BULLET_PROTON);
@@ -58,19 +58,19 @@ TEST_F(StageTargetsTest, LockedEnemiesAreTakenOnlyFromThe51stDraw) {
     hover->addHoverBullet(homing);
     ASSERT_TRUE(hover->targetLocked());
     before = engine::Entropy::drawCount();
-    EXPECT_EQ(manager->getRandomEnemy(false), hover);
+    EXPECT_EQ(field.getRandomEnemy(false), hover);
     EXPECT_EQ(engine::Entropy::drawCount() - before, 51u);
     hover->hoverBullets.clear();
 }
 
 TEST_F(StageTargetsTest, RandomTargetNeedsAnEnemyBelowTheTopAndHonoursTheProbeFilter) {
-    EXPECT_EQ(manager->getRandomEnemy(false), nullptr);
+    EXPECT_EQ(field.getRandomEnemy(false), nullptr);
     placeEnemy(ENEMY_HOVER, Vec2(width() / 2, height() + 10));
-    EXPECT_EQ(manager->getRandomEnemy(false), nullptr);
-    manager->enemies.clear();
+    EXPECT_EQ(field.getRandomEnemy(false), nullptr);
+    field.enemies.clear();
     Enemy* probe = placeEnemy(ENEMY_SPHEREPROBE, Vec2(width() / 2, height() / 2));
-    EXPECT_EQ(manager->getRandomEnemy(false), probe);
-    EXPECT_EQ(manager->getRandomEnemy(true), nullptr);
+    EXPECT_EQ(field.getRandomEnemy(false), probe);
+    EXPECT_EQ(field.getRandomEnemy(true), nullptr);
 }
 
 TEST_F(StageTargetsTest, NearestTargetIgnoresEnemiesBelowAndPrefersTheEarlierOnTies) {
@@ -79,8 +79,8 @@ TEST_F(StageTargetsTest, NearestTargetIgnoresEnemiesBelowAndPrefersTheEarlierOnT
     Enemy* first = placeEnemy(ENEMY_HOVER, ship + Vec2(-100, 0));
     placeEnemy(ENEMY_HOVER, ship + Vec2(100, 0));
     placeEnemy(ENEMY_SPHEREPROBE, ship + Vec2(0, 50));
-    EXPECT_EQ(manager->getNearEnemy(ship, true), first);
-    EXPECT_EQ(manager->getNearEnemy(ship, false)->enemyId, ENEMY_SPHEREPROBE);
+    EXPECT_EQ(field.getNearEnemy(ship, true), first);
+    EXPECT_EQ(field.getNearEnemy(ship, false)->enemyId, ENEMY_SPHEREPROBE);
 }
 
 TEST_F(StageTargetsTest, DronesHoldFireWhenOnlyOrbsAndProbesAreOnScreen) {
@@ -88,9 +88,9 @@ TEST_F(StageTargetsTest, DronesHoldFireWhenOnlyOrbsAndProbesAreOnScreen) {
     placeEnemy(ENEMY_SPHEREPROBE, Vec2(width() / 3, height() / 3));
     placeEnemy(ENEMY_HOVER, Vec2(width() / 2, height() + 1));
     placeEnemy(ENEMY_HOVER, Vec2(0, height() / 2));
-    EXPECT_FALSE(manager->shouldBuddyFire());
+    EXPECT_FALSE(field.shouldBuddyFire());
     placeEnemy(ENEMY_HOVER, Vec2(1, -500));
-    EXPECT_TRUE(manager->shouldBuddyFire()) << "no lower bound on y";
+    EXPECT_TRUE(field.shouldBuddyFire()) << "no lower bound on y";
 }
 
 struct DropCase {
@@ -148,7 +148,7 @@ TEST_F(StageTargetsTest, AFirstBossAfter120CoinsDropsTenToTwentyScatteredCoins) 
             EXPECT_LE(std::abs(coin->getPositionX() - at.x), 350.0f + 0.01f);
         }
         manager->items.clear();
-        manager->enemies.clear();
+        field.enemies.clear();
     }
     for (int i = 0; i < 20; ++i) {
         int count = manager->getCoinDropCount(ENEMY_BOSS1, 120, true);
@@ -171,11 +171,24 @@ TEST_F(StageTargetsTest, SecondBossPopcornsAppearAcrossItsWidthAndJoinTheField) 
     Enemy* boss = placeEnemy(ENEMY_BOSS2, Vec2(width() / 2, height() - 300));
     float half = boss->getBoundingBox().size.width / 2;
     for (int i = 0; i < 10; ++i) manager->spawnBoss2Popcorns(boss);
-    ASSERT_EQ(manager->enemies.size(), 11u);
-    for (size_t i = 1; i < manager->enemies.size(); ++i) {
-        EXPECT_EQ(manager->enemies[i]->enemyId, ENEMY_POPCORN);
-        EXPECT_LE(std::abs(manager->enemies[i]->getPositionX() - width() / 2), half);
+    ASSERT_EQ(field.enemies.size(), 11u);
+    for (size_t i = 1; i < field.enemies.size(); ++i) {
+        EXPECT_EQ(field.enemies[i]->enemyId, ENEMY_POPCORN);
+        EXPECT_LE(std::abs(field.enemies[i]->getPositionX() - width() / 2), half);
     }
+}
+
+// The boss lives in combat and calls for its small fry through the spawner the stage installs.
+TEST_F(StageTargetsTest, TheSecondBossGetsItsPopcornsFromTheStage) {
+    Enemy* boss = placeEnemy(ENEMY_BOSS2, Vec2(width() / 2, height() - 300));
+    Enemy* tri = placeEnemy(ENEMY_TRI, Vec2(width() / 2, height() - 500));
+    tri->fireBoss2Popcorn();
+    ASSERT_EQ(field.enemies.size(), 2u) << "only the second boss calls for popcorns";
+    boss->fireBoss2Popcorn();
+    ASSERT_EQ(field.enemies.size(), 3u);
+    EXPECT_EQ(field.enemies.back()->enemyId, ENEMY_POPCORN);
+    EXPECT_EQ(field.enemies.back()->getParent(), layer.get());
+    EXPECT_GT(field.enemies.back()->getNumberOfRunningActions(), 0u) << "it flies the stage's rush path";
 }
 
 } // namespace
