@@ -190,6 +190,7 @@ void BM_GameFrameVsBareBox2d(benchmark::State& state) {
     constexpr float dt = 1.0f / 60.0f;
     FrameStats game, bare;
     int bodies = 0, sensors = 0;
+    float profiledMs = 0.0f;
     for (auto _ : state) {
         BareBox2dWorld::Positions before = BareBox2dWorld::positionsOf(*gameWorld());
         auto begin = std::chrono::steady_clock::now();
@@ -198,6 +199,7 @@ void BM_GameFrameVsBareBox2d(benchmark::State& state) {
         state.SetIterationTime(spent.count());
         game.add(spent.count() * 1000.0);
         if (!gameWorld()) continue;
+        profiledMs = std::max(profiledMs, gameWorld()->GetProfile().step);
         BareBox2dWorld copy(*gameWorld(), before, dt);
         bare.add(copy.timedStep(dt) * 1000.0);
         bodies = std::max(bodies, copy.bodyCount());
@@ -209,6 +211,8 @@ void BM_GameFrameVsBareBox2d(benchmark::State& state) {
     state.counters["ratio"] = ratio;
     state.counters["peak_bodies"] = bodies;
     state.counters["peak_sensors"] = sensors;
+    // Box2D's own step timer: 0 while the engine keeps the library from reading the clock.
+    state.counters["box2d_profiled_step_ms"] = profiledMs;
     FrameStats::writeCsv("game_vs_bare_box2d", {{"game_median_ms", game.percentile(50)},
                                                 {"bare_box2d_median_ms", bare.percentile(50)},
                                                 {"ratio", ratio},

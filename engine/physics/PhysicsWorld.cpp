@@ -12,6 +12,18 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Box2D times every step, island and phase for b2World::GetProfile, which the engine never reads; on
+// Linux each reading is a gettimeofday call, seven per island and so thousands per step in a crowded
+// battle. The shared library calls its timer through the dynamic linker, so these definitions take its
+// place: no clock is read and every profile time reads 0. The browser build keeps the library's own.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+#endif
+
 namespace engine {
 
 namespace {
