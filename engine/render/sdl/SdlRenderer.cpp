@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -135,9 +136,36 @@ void SdlRenderer::uploadChangedRect(Texture* texture, Upload& upload) {
     texture->clearChangedRect();
 }
 
+bool SdlRenderer::changesPixels(const Vertex& a, const Vertex& b, const Vertex& c) const {
+    // Both blend modes weigh the source by its alpha, so a fully transparent triangle leaves the frame as
+    // it was.
+    if (a.color.a == 0 && b.color.a == 0 && c.color.a == 0) return false;
+    float left = std::min({a.x, b.x, c.x}), right = std::max({a.x, b.x, c.x});
+    float top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
+    return right > 0.0f && bottom > 0.0f && left < float(width_) && top < float(height_);
+}
+
+void SdlRenderer::collectVisibleIndices(const Vertex* vertices, int vertexCount, const int* indices,
+                                        int indexCount) {
+    visibleIndices_.clear();
+    const int count = indices && indexCount > 0 ? indexCount : vertexCount;
+    for (int i = 0; i + 2 < count; i += 3) {
+        int first = indices && indexCount > 0 ? indices[i] : i;
+        int second = indices && indexCount > 0 ? indices[i + 1] : i + 1;
+        int third = indices && indexCount > 0 ? indices[i + 2] : i + 2;
+        if (first < 0 || second < 0 || third < 0 || first >= vertexCount || second >= vertexCount ||
+            third >= vertexCount)
+            continue;
+        if (!changesPixels(vertices[first], vertices[second], vertices[third])) continue;
+        visibleIndices_.insert(visibleIndices_.end(), {first, second, third});
+    }
+}
+
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount, BlendMode blend) {
     if (vertexCount <= 0) return;
+    collectVisibleIndices(vertices, vertexCount, indices, indexCount);
+    if (visibleIndices_.empty()) return;
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
         Upload* upload = uploadFor(texture);
@@ -154,11 +182,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         const Vertex& v = vertices[i];
         batchVertices_.push_back({{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
     }
-    if (indices && indexCount > 0) {
-        for (int i = 0; i < indexCount; ++i) batchIndices_.push_back(base + indices[i]);
-    } else {
-        for (int i = 0; i < vertexCount; ++i) batchIndices_.push_back(base + i);
-    }
+    for (int index : visibleIndices_) batchIndices_.push_back(base + index);
 }
 
 void SdlRenderer::flush() {

@@ -18,6 +18,8 @@ namespace engine {
 /// Draws through an SDL_Renderer. Every frame goes into a frame texture of the output size, so
 /// readPixels returns the last drawn frame at any time; present() shows it in the window.
 /// Consecutive triangles with the same texture and blend mode go out as one SDL_RenderGeometry call.
+/// Triangles that cannot change a pixel (every corner fully transparent, or wholly off the output) are
+/// dropped before they reach the batch, so they neither cost drawing nor split a batch.
 ///
 /// Textures are uploaded on first draw. The renderer holds a reference to each uploaded texture and
 /// frees the upload at the end of the first frame in which nobody else holds the texture, so a
@@ -67,6 +69,10 @@ class SdlRenderer : public Renderer {
     Upload* uploadFor(Texture* texture);
     Upload* createUpload(Texture* texture);
     void uploadChangedRect(Texture* texture, Upload& upload);
+    /// True when the triangle may change a pixel of the output.
+    bool changesPixels(const Vertex& a, const Vertex& b, const Vertex& c) const;
+    /// Fills visibleIndices_ with the indices of the triangles that may change a pixel.
+    void collectVisibleIndices(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void flush();
     void releaseUnused();
     void destroyUpload(Texture* texture, Upload& upload);
@@ -84,6 +90,7 @@ class SdlRenderer : public Renderer {
     // The batch being collected: one texture and one blend mode.
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
+    std::vector<int> visibleIndices_; ///< scratch of drawTriangles
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
     bool waitEachFrame_ = false;

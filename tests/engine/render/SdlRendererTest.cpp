@@ -154,6 +154,52 @@ TEST_F(SdlRendererTest, BatchesConsecutiveDrawsWithTheSameTextureAndBlend) {
     }
 }
 
+TEST_F(SdlRendererTest, TrianglesThatCannotChangeAPixelAreDroppedWithoutSplittingTheBatch) {
+    Ptr<Texture> a = Texture::createWithPixels(1, 1, {255, 255, 255, 255});
+    Ptr<Texture> b = Texture::createWithPixels(1, 1, {255, 255, 255, 255});
+    struct Case {
+        const char* name;
+        float x, y;    ///< where the middle quad (texture b) lies, 8 x 8 pixels
+        uint8_t alpha; ///< its opacity
+        BlendMode blend;
+        int drawCalls; ///< the two quads of texture a around it stay one call when it is dropped
+        int triangles;
+    };
+    const std::array<Case, 7> cases{{
+        {"transparent, normal", 20, 20, 0, BlendMode::Normal, 1, 4},
+        {"transparent, additive", 20, 20, 0, BlendMode::Additive, 1, 4},
+        {"left of the output", -8, 20, 255, BlendMode::Normal, 1, 4},
+        {"below the output", 20, float(H), 255, BlendMode::Normal, 1, 4},
+        {"barely opaque", 20, 20, 1, BlendMode::Normal, 3, 6},
+        {"half off the output", -4, -4, 255, BlendMode::Normal, 3, 6},
+        {"visible", 20, 20, 255, BlendMode::Normal, 3, 6},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->beginFrame({0, 0, 255, 255});
+        quad(a, 0, 0, 4, 4, {255, 0, 0, 255}, BlendMode::Normal);
+        quad(b, c.x, c.y, 8, 8, {0, 255, 0, c.alpha}, c.blend);
+        quad(a, 4, 0, 4, 4, {255, 0, 0, 255}, BlendMode::Normal);
+        renderer->endFrame();
+        EXPECT_EQ(renderer->getDrawCallCount(), c.drawCalls);
+        EXPECT_EQ(renderer->getTriangleCount(), c.triangles);
+        std::vector<uint8_t> pixels = renderer->readPixels();
+        expectNear(at(pixels, 6, 2), {255, 0, 0, 255}, 0);
+        if (c.alpha == 0) expectNear(at(pixels, 24, 24), {0, 0, 255, 255}, 0);
+    }
+    // A partly transparent quad keeps the triangle that has a visible corner.
+    std::array<Vertex, 4> corners{{{0, 0, {255, 255, 255, 0}, 0, 0},
+                                   {W, 0, {255, 255, 255, 0}, 1, 0},
+                                   {0, H, {255, 255, 255, 0}, 0, 1},
+                                   {W, H, {255, 255, 255, 255}, 1, 1}}};
+    constexpr std::array<int, 6> indices{0, 1, 2, 1, 3, 2};
+    renderer->beginFrame({0, 0, 0, 255});
+    renderer->drawTriangles(nullptr, corners.data(), 4, indices.data(), 6, BlendMode::Normal);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->getTriangleCount(), 1);
+    EXPECT_GT(at(renderer->readPixels(), W - 2, H - 2).r, 200);
+}
+
 TEST_F(SdlRendererTest, UploadsLiveAsLongAsTheirTextures) {
     Ptr<Texture> kept = Texture::createWithPixels(1, 1, {255, 0, 0, 255});
     Ptr<Texture> dropped = Texture::createWithPixels(1, 1, {0, 255, 0, 255});
