@@ -1,12 +1,14 @@
 #include "app/GameApplication.h"
 
 #include "app/desktop/DesktopShell.h"
+#include "battle/BattleText.h"
 #include "common/GameEvents.h"
 #include "common/LogColor.h"
 #include "common/ResourceInventory.h"
 #include "common/SoundManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
+#include "engine/core/GlyphWarmup.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/storage/Settings.h"
@@ -25,6 +27,8 @@ using namespace engine;
 namespace {
 
 constexpr const char* kPumpKey = "platformMessages";
+/// Wall time a frame may spend rasterising glyphs ahead of the labels that will draw them.
+constexpr double kGlyphWarmupMs = 1.0;
 
 } // namespace
 
@@ -51,6 +55,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60.0);
     setUpDesktopBridge();
     applyLanguage();
+    BattleText::prepareGlyphs();
     director.runWithScene(MenuScene::createScene(PLANET_NONE));
     installMessagePump();
     BadgeManager::getInstance().checkAllBadges();
@@ -85,6 +90,7 @@ void GameApplication::installMessagePump() {
                 Director::getInstance().getEventDispatcher().dispatchCustomEvent(name);
             });
             watchStorage();
+            if (GlyphWarmup::waiting() > 0) GlyphWarmup::rasteriseFor(kGlyphWarmupMs);
         },
         pump, 0.0f, Node::REPEAT_FOREVER, 0.0f, kPumpKey);
 }

@@ -1,6 +1,7 @@
 // GameScene: game over, stage clear, the end-of-run panels, the rate prompt and the taps that leave.
 
 #include "battle/BattleRules.h"
+#include "battle/BattleText.h"
 #include "battle/GameScene.h"
 #include "battle/MenuExit.h"
 
@@ -204,26 +205,30 @@ Node* GameScene::addEndPanel(bool gameOver) {
     panel->setScale(1.5f);
 
     Sprite* top = addPanelPart(panel, style.top, Vec2(0.5f, 0.0f), Vec2(0, 3));
-    if (gameOver) addCentredLabel(top, text(infinity ? TEXT_INFINITY_MODE : TEXT_FAILED), 65, style.color);
+    if (gameOver)
+        addCentredLabel(top, text(infinity ? TEXT_INFINITY_MODE : TEXT_FAILED),
+                        BattleText::kPanelHeadlineSize, style.color);
 
     Sprite* title = addPanelPart(panel, style.title, Vec2(0.5f, 1.0f), Vec2(0, 0));
     std::string titleText =
         gameOver ? (infinity ? text(TEXT_SCORE) + std::to_string(getEndlessModeScore()) : planetText)
                  : planetText + " " + text(TEXT_CONQUERED);
-    addCentredLabel(title, titleText, 35, style.color);
+    addCentredLabel(title, titleText, BattleText::kPanelTitleSize, style.color);
 
     float titleHeight = heightOf(title);
     Sprite* info = addPanelPart(panel, style.info, Vec2(0.5f, 1.0f), Vec2(0, -titleHeight));
     std::string coins = std::to_string(stage().coinCount) + " " + text(TEXT_COIN_ACQUIRED);
-    if (info != nullptr) addCentredLabel(info, coins, 25, style.color, info->getContentSize().width * 0.95f);
+    if (info != nullptr)
+        addCentredLabel(info, coins, BattleText::kPanelInfoSize, style.color,
+                        info->getContentSize().width * 0.95f);
 
     Vec2 buttons(0, -titleHeight - heightOf(info));
-    addCentredLabel(addPanelPart(panel, style.left, Vec2(1.0f, 1.0f), buttons), text(TEXT_MENU), 35,
-                    style.color);
+    addCentredLabel(addPanelPart(panel, style.left, Vec2(1.0f, 1.0f), buttons), text(TEXT_MENU),
+                    BattleText::kPanelTitleSize, style.color);
     bool lastPlanet = !gameOver && planet == PLANET_16;
     addCentredLabel(addPanelPart(panel, style.right, Vec2(0.0f, 1.0f), buttons),
-                    text(gameOver && infinity ? TEXT_TRY_AGAIN : TEXT_SELECT_PLANET), 35,
-                    lastPlanet ? Color3B::BLACK : style.color);
+                    text(gameOver && infinity ? TEXT_TRY_AGAIN : TEXT_SELECT_PLANET),
+                    BattleText::kPanelTitleSize, lastPlanet ? Color3B::BLACK : style.color);
 
     Size size = visibleSize();
     panel->setPosition(size.width * 0.5f, size.height * 2.5f);
@@ -243,8 +248,9 @@ Node* GameScene::addEndPanel(bool gameOver) {
 void GameScene::showRateApp() {
     Size size = visibleSize();
     const std::string font = TextManager::getInstance().getFont();
-    if (Ptr<Label> question = Label::createWithTTF(text(TEXT_RATE_REQUEST), font, 55, size.width * 0.84f,
-                                                   TextAlignment::Center)) {
+    if (Ptr<Label> question =
+            Label::createWithTTF(text(TEXT_RATE_REQUEST), font, BattleText::kRateQuestionSize,
+                                 size.width * 0.84f, TextAlignment::Center)) {
         question->setColor(kRateColor);
         question->setPosition(size.width * 0.5f, size.height * 0.7f);
         question->setOpacity(0);
@@ -256,7 +262,7 @@ void GameScene::showRateApp() {
         yes->setAnchorPoint(Vec2(0.5f, 0.0f));
         yes->setCascadeOpacityEnabled(true);
         yes->setPosition(size.width * 2.5f, size.height * 0.36f);
-        addCentredLabel(yes, text(TEXT_RATE_IT), 30, kRateColor);
+        addCentredLabel(yes, text(TEXT_RATE_IT), BattleText::kRateButtonSize, kRateColor);
         yes->runAction(Sequence::create(
             {DelayTime::create(1.9f),
              EaseElasticInOut(MoveTo::create(1.0f, Vec2(size.width * 0.5f, size.height * 0.36f)))}));
@@ -270,7 +276,7 @@ void GameScene::showRateApp() {
         later->setCascadeOpacityEnabled(true);
         later->setPosition(size.width * 0.5f, size.height * 0.16f);
         later->setOpacity(0);
-        addCentredLabel(later, text(TEXT_NOPE), 30, Color3B::RED);
+        addCentredLabel(later, text(TEXT_NOPE), BattleText::kRateButtonSize, Color3B::RED);
         later->runAction(Sequence::create({DelayTime::create(3.0f), FadeTo::create(1.5f, 255)}));
         addChild(later, kPanelZ, TAG_RATE_NO);
     }

@@ -1,6 +1,7 @@
 // GameScene: the heads-up display: top bar, special button, lives, weapon slots, infinity labels.
 
 #include "battle/BattleRules.h"
+#include "battle/BattleText.h"
 #include "battle/GameScene.h"
 
 #include "combat/EnemyField.h"
@@ -93,7 +94,8 @@ void GameScene::initSpecialButton() {
         icon->setOpacity(255);
         addChild(icon, 72, TAG_SP_ICON);
     }
-    if (Ptr<Label> countdown = Label::createWithTTF("", TextManager::getInstance().getEnglishFont(), 55)) {
+    if (Ptr<Label> countdown = Label::createWithTTF("", TextManager::getInstance().getEnglishFont(),
+                                                    BattleText::kCountdownSize)) {
         countdown->setPosition(centre);
         countdown->setColor(kCyan);
         countdown->setOpacity(255);
@@ -148,7 +150,7 @@ void GameScene::initEndlessLabels() {
     Size size = visibleSize();
     const std::string font = TextManager::getInstance().getEnglishFont();
     bool infinity = isInfinity();
-    if (Ptr<Label> time = Label::createWithTTF("0:00", font, 40)) {
+    if (Ptr<Label> time = Label::createWithTTF("0:00", font, BattleText::kEndlessStatusSize)) {
         time->setAnchorPoint(Vec2(1, 1));
         time->setPosition(size.width - 10, size.height - getTopBgHeight() - 20);
         time->setColor(kCyan);
@@ -156,7 +158,7 @@ void GameScene::initEndlessLabels() {
         time->setVisible(infinity);
         addChild(time, 71, TAG_ENDLESS_TIME);
     }
-    if (Ptr<Label> score = Label::createWithTTF("0", font, 40)) {
+    if (Ptr<Label> score = Label::createWithTTF("0", font, BattleText::kEndlessStatusSize)) {
         score->setPosition(size.width * 0.5f, size.height - 40);
         score->setColor(kCyan);
         score->setOpacity(255);

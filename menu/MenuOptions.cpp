@@ -1,6 +1,7 @@
 // The settings page (five switches and the language row) and the language page, with the list-row
 // layout they share with the ship page. Edits are held until confirmed.
 
+#include "battle/BattleText.h"
 #include "common/LogColor.h"
 #include "common/SoundManager.h"
 #include "engine/core/ActionComposite.h"
@@ -271,6 +272,7 @@ void MenuScene::touchLanguage(const Vec2& point) {
     sound.playMenuTap();
     store().setInt(keys::DataLanguage, langChoice);
     store().flush();
+    BattleText::prepareGlyphs();
     hideOptionLang();
     switchToOption();
 }

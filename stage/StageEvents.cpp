@@ -20,9 +20,9 @@ using namespace engine;
 namespace {
 
 constexpr int kTextZOrder = 105;
-constexpr float kTitleSize = 90.0f;
-constexpr float kHintSize = 50.0f;
-constexpr float kWarningSize = 40.0f;
+constexpr float kTitleSize = StageManager::kTitleTextSize;
+constexpr float kHintSize = StageManager::kHintTextSize;
+constexpr float kWarningSize = StageManager::kWarningTextSize;
 constexpr float kTitleOffset = 180.0f;
 constexpr float kTopMargin = 150.0f;
 

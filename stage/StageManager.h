@@ -31,6 +31,11 @@ class StageManager {
   public:
     /// Number of spawn lists: PLANET_1..PLANET_16 at 0..15, PLANET_INFINITY at 16.
     static constexpr int kSpawnListCount = 17;
+    /// Font sizes of the texts the stage shows in the language font: titles, hints and captions,
+    /// and the "don't shoot" warning.
+    static constexpr float kTitleTextSize = 90.0f;
+    static constexpr float kHintTextSize = 50.0f;
+    static constexpr float kWarningTextSize = 40.0f;
 
     /// The single instance, created on first use and kept until the process ends.
     static StageManager* getInstance();

@@ -5,6 +5,7 @@
 
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -14,6 +15,8 @@ namespace {
 
 // (Not PAGE_SIZE: the C library of the web build defines that as a macro.)
 constexpr int ATLAS_PAGE_SIZE = 1024;
+// A page with fewer rows than this left gets its successor made ahead (see prepareNextPage).
+constexpr int NEXT_PAGE_ROWS = 256;
 constexpr int MARGIN = 1; // transparent texels around each glyph, so linear filtering reads no neighbour
 
 // Opened fonts and their atlases by (file, pixel size). Never closed: labels share them for the whole
@@ -42,6 +45,8 @@ class FontTable {
     // The pages every atlas packs into, and the shelf being filled.
     std::vector<Ptr<Texture>> pages;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    // A blank page made ahead, taken when the page being filled is full.
+    Ptr<Texture> spare;
 
   private:
     FontTable() {
@@ -51,6 +56,22 @@ class FontTable {
     bool ready_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };
+
+size_t& rasterisedSoFar() {
+    static size_t count = 0;
+    return count;
+}
+
+// White texels with no coverage: one row is filled, then copied down the page (a page is 4 MB, and it
+// is made on the frame a glyph first needs it).
+std::vector<uint8_t> blankPage() {
+    const size_t row = size_t(ATLAS_PAGE_SIZE) * 4;
+    std::vector<uint8_t> blank(row * ATLAS_PAGE_SIZE);
+    for (size_t i = 0; i < row; i += 4) blank[i] = blank[i + 1] = blank[i + 2] = 255;
+    for (size_t y = 1; y < size_t(ATLAS_PAGE_SIZE); ++y)
+        std::memcpy(blank.data() + y * row, blank.data(), row);
+    return blank;
+}
 
 TTF_Font* ttf(void* font) {
     return static_cast<TTF_Font*>(font);
@@ -120,9 +141,22 @@ GlyphAtlas::GlyphAtlas(void* font)
 
 GlyphAtlas::~GlyphAtlas() = default;
 
+bool GlyphAtlas::prepareNextPage() {
+    FontTable& t = FontTable::instance();
+    bool nearlyFull = t.pages.empty() || t.shelfY + t.shelfHeight + NEXT_PAGE_ROWS > ATLAS_PAGE_SIZE;
+    if (t.spare || !nearlyFull) return false;
+    t.spare = Texture::createWithPixels(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, blankPage());
+    return true;
+}
+
+size_t GlyphAtlas::rasterisedTotal() {
+    return rasterisedSoFar();
+}
+
 const Glyph& GlyphAtlas::glyph(uint32_t codepoint) {
     auto it = glyphs_.find(codepoint);
     if (it != glyphs_.end()) return it->second;
+    ++rasterisedSoFar();
     return glyphs_.emplace(codepoint, rasterise(codepoint)).first->second;
 }
 
@@ -209,9 +243,8 @@ Glyph GlyphAtlas::pack(const std::vector<uint8_t>& alpha, int width, int height)
         t.shelfHeight = 0;
     }
     if (t.pages.empty() || t.shelfY + height > ATLAS_PAGE_SIZE) {
-        std::vector<uint8_t> blank(size_t(ATLAS_PAGE_SIZE) * ATLAS_PAGE_SIZE * 4, 0);
-        for (size_t i = 0; i < blank.size(); i += 4) blank[i] = blank[i + 1] = blank[i + 2] = 255;
-        t.pages.push_back(Texture::createWithPixels(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, std::move(blank)));
+        t.pages.push_back(t.spare ? std::move(t.spare)
+                                  : Texture::createWithPixels(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, blankPage()));
         t.shelfX = t.shelfY = t.shelfHeight = 0;
     }
     Texture* page = t.pages.back();

@@ -35,6 +35,13 @@ class GlyphAtlas {
 
     /// The glyph of a code point, rasterised on first use.
     const Glyph& glyph(uint32_t codepoint);
+    /// True when the glyph of a code point has been rasterised.
+    bool has(uint32_t codepoint) const { return glyphs_.count(codepoint) != 0; }
+    /// Makes the next atlas page ahead when the one being filled is nearly full (or none exists yet),
+    /// so the glyph that overflows it does not pay for a new page; true when it made one.
+    static bool prepareNextPage();
+    /// Glyphs rasterised by every atlas since the program started.
+    static size_t rasterisedTotal();
     /// Kerning between two consecutive code points in pixels.
     int kerning(uint32_t left, uint32_t right) const;
     /// Width in pixels of one line of UTF-8 text, as SDL_ttf measures it.

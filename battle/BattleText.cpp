@@ -1,0 +1,35 @@
+#include "battle/BattleText.h"
+
+#include "common/Enums.h"
+#include "engine/core/GlyphWarmup.h"
+#include "progress/TextManager.h"
+#include "stage/StageManager.h"
+
+#include <string>
+
+namespace {
+
+/// Every character a catalogue text, a number or a suffix of a title may use.
+std::string languageCharacters() {
+    std::string characters;
+    for (char c = ' '; c <= '~'; ++c) characters += c;
+    TextManager& texts = TextManager::getInstance();
+    for (int id = 0; id < kTextCount; ++id) characters += texts.getText(id);
+    return characters;
+}
+
+} // namespace
+
+void BattleText::prepareGlyphs() {
+    TextManager& texts = TextManager::getInstance();
+    const std::string font = texts.getFont();
+    const std::string characters = languageCharacters();
+    // Titles first: they appear soonest after a battle starts.
+    for (float size :
+         {StageManager::kTitleTextSize, StageManager::kHintTextSize, StageManager::kWarningTextSize,
+          kPanelHeadlineSize, kPanelTitleSize, kPanelInfoSize, kRateQuestionSize, kRateButtonSize})
+        engine::GlyphWarmup::queue(font, size, characters);
+    const std::string digits = "0123456789:";
+    for (float size : {kCountdownSize, kEndlessStatusSize})
+        engine::GlyphWarmup::queue(texts.getEnglishFont(), size, digits);
+}
