@@ -1,9 +1,9 @@
 #include "app/LaunchChecks.h"
 
 #include "common/ResourceInventory.h"
+#include "engine/base/Resources.h"
 #include "engine/core/Label.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/Settings.h"
 

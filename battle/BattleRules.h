@@ -2,7 +2,7 @@
 // The battle's numeric rules: steering factors, the double-tap window, infinity scoring and clock,
 // score colours and background pictures by planet.
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 #include <cstdint>
 #include <string>

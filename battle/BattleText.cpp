@@ -1,7 +1,7 @@
 #include "battle/BattleText.h"
 
 #include "common/Enums.h"
-#include "engine/core/GlyphWarmup.h"
+#include "engine/render/GlyphWarmup.h"
 #include "progress/TextManager.h"
 #include "stage/StageManager.h"
 

@@ -6,7 +6,7 @@
 #include "common/DevManager.h"
 #include "common/GameEvents.h"
 #include "common/SoundManager.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/Settings.h"

@@ -5,12 +5,12 @@
 #include "combat/BattleContext.h"
 #include "common/Enums.h"
 #include "common/ProcessState.h"
+#include "engine/base/Types.h"
 #include "engine/core/Action.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Types.h"
 #include "stage/StageHost.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "battle/GameScene.h"
 #include "common/Enums.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/host/headless/HeadlessHost.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 using namespace engine;
 

@@ -2,8 +2,8 @@
 // What the combat objects need from the battle layer, without depending on the battle code.
 
 #include "common/Enums.h"
+#include "engine/base/Types.h"
 #include "engine/core/Node.h"
-#include "engine/core/Types.h"
 
 namespace engine {
 class Scene;

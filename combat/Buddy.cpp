@@ -10,7 +10,7 @@
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Animation.h"
 #include "engine/core/Director.h"
-#include "engine/core/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // Owner of every live bullet: the firing patterns, the per-frame steering and deferred removal.
 
 #include "common/Enums.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 #include <vector>
 

@@ -10,13 +10,13 @@
 #include "common/SoundManager.h"
 #include "common/TuningManager.h"
 #include "common/ZelkUtil.h"
+#include "engine/base/Log.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionEase.h"
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Animation.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "combat/Handle.h"
 #include "common/Enums.h"
 #include "common/ProcessState.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Sprite.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 // The enemies on the field and what weapons and drones ask about them.
 
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 #include "engine/core/Node.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Types.h"
 
 #include <vector>
 

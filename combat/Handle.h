@@ -3,7 +3,7 @@
 // generation the entry had when the link was made, as the physics world does for its bodies. When
 // the object goes, its entry's generation moves on and every link to it reads null from then on.
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "common/ResourceInventory.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/Animation.h"
-#include "engine/core/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 using namespace engine;
 

@@ -13,16 +13,16 @@
 #include "common/SoundManager.h"
 #include "common/TuningManager.h"
 #include "common/ZelkUtil.h"
+#include "engine/base/Log.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionEase.h"
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Animation.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SpriteFrameCache.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "progress/TextManager.h"
 
 #include <algorithm>

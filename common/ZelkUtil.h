@@ -2,8 +2,8 @@
 // Random numbers, chances and direction angles for the whole game.
 
 #include "common/FreshMt19937.h"
-#include "engine/core/Entropy.h"
-#include "engine/core/Types.h"
+#include "engine/base/Entropy.h"
+#include "engine/base/Types.h"
 
 #include <algorithm>
 #include <cstdint>

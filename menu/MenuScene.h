@@ -4,12 +4,12 @@
 
 #include "common/Enums.h"
 #include "common/ProcessState.h"
+#include "engine/base/Types.h"
 #include "engine/core/Action.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Types.h"
 
 #include <array>
 #include <string>

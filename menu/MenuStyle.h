@@ -1,9 +1,9 @@
 #pragma once
 // Colours, z-orders and small node makers shared by the menu's pages.
 
+#include "engine/base/Types.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/Types.h"
 #include "engine/render/Texture.h"
 #include "progress/TextManager.h"
 

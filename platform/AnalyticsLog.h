@@ -1,7 +1,7 @@
 #pragma once
 // Analytics kept on the desktop: one JSON object per line appended to a file.
 
-#include "engine/core/AppendFile.h"
+#include "engine/base/AppendFile.h"
 
 #include <functional>
 #include <string>

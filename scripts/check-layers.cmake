@@ -3,6 +3,7 @@
 # Layers, lowest first; a folder may include its own headers and those of any lower layer.
 # Engine folders that share a rank may include each other.
 set(layers
+  "engine/base"
   "engine/core engine/physics engine/render engine/audio engine/storage"
   "engine/host"
   "common"

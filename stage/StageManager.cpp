@@ -7,11 +7,11 @@
 #include "common/GameEvents.h"
 #include "common/LogColor.h"
 #include "common/ProcessState.h"
+#include "engine/base/Log.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 #include "combat/Enemy.h"
 #include "combat/Item.h"
 #include "common/Enums.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Types.h"
 #include "stage/ObjectSpawn.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 // Test entry point: every suite runs headless, with SDL's dummy drivers and a quiet log.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

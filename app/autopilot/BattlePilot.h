@@ -2,8 +2,8 @@
 // The autopilot's hand in the battle: steers by dragging, dodges, collects, fires the special and
 // warps out of walls it cannot pass.
 
+#include "engine/base/Types.h"
 #include "engine/core/Node.h"
-#include "engine/core/Types.h"
 #include "engine/host/headless/ReplayInput.h"
 
 #include <cstdint>

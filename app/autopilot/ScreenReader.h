@@ -1,8 +1,8 @@
 #pragma once
 // What the autopilot sees: the running menu or battle layer and node positions on the screen.
 
+#include "engine/base/Types.h"
 #include "engine/core/Node.h"
-#include "engine/core/Types.h"
 
 class GameScene;
 class MenuScene;

@@ -6,7 +6,7 @@
 #include "combat/BulletManager.h"
 #include "combat/EnemyField.h"
 #include "combat/Player.h"
-#include "engine/core/Entropy.h"
+#include "engine/base/Entropy.h"
 #include "engine/host/headless/ReplayFile.h"
 #include "menu/MenuScene.h"
 #include "stage/StageManager.h"

@@ -3,7 +3,7 @@
 #include "battle/GameScene.h"
 #include "combat/Player.h"
 #include "common/Enums.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/core/ColorRect.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

@@ -2,9 +2,9 @@
 // Keys and gamepads played as a finger: the touches a player's finger would make.
 
 #include "app/desktop/KeyBindings.h"
+#include "engine/base/Types.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Node.h"
-#include "engine/core/Types.h"
 #include "engine/host/HostInput.h"
 #include "engine/host/TouchTracker.h"
 

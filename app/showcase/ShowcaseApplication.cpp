@@ -2,8 +2,8 @@
 
 #include "app/showcase/ShowcaseLayer.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -1,17 +1,17 @@
 #include "app/showcase/ShowcaseLayer.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionEase.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/ColorRect.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SpriteFrameCache.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
+#include "engine/render/SpriteFrameCache.h"
 
 #include <array>
 #include <cmath>

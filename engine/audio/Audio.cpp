@@ -2,7 +2,7 @@
 
 #include "engine/audio/null/NullAudio.h"
 #include "engine/audio/sdl_mixer/SdlMixerAudio.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // Timed actions: the base classes. Concrete actions live in ActionInterval.h, ActionInstant.h,
 // ActionComposite.h, ActionEase.h and Animation.h.
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

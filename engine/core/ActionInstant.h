@@ -1,8 +1,8 @@
 #pragma once
 // Instant actions: show, hide, place, remove self, call back.
 
+#include "engine/base/Types.h"
 #include "engine/core/Action.h"
-#include "engine/core/Types.h"
 
 #include <functional>
 

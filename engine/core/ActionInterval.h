@@ -1,8 +1,8 @@
 #pragma once
 // Interval actions: moves, Bézier moves, scales, rotations, fades, tints, blinks and delays.
 
+#include "engine/base/Types.h"
 #include "engine/core/Action.h"
-#include "engine/core/Types.h"
 
 namespace engine {
 

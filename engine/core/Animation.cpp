@@ -1,8 +1,8 @@
 #include "engine/core/Animation.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <cmath>

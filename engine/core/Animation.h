@@ -2,7 +2,7 @@
 // Frame animation: a list of sprite frames shown one after another.
 
 #include "engine/core/Action.h"
-#include "engine/core/SpriteFrame.h"
+#include "engine/render/SpriteFrame.h"
 
 #include <string>
 #include <vector>

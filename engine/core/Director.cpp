@@ -1,8 +1,8 @@
 #include "engine/core/Director.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
 #include "engine/core/ColorRect.h"
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 

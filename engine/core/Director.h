@@ -1,11 +1,11 @@
 #pragma once
 // The Director runs scenes, drives each frame and knows the screen geometry.
 
+#include "engine/base/Types.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/Types.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Events: custom events by name with a data word, touches, keys and physics contacts.
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Touch.h"
 
 #include <cstdint>

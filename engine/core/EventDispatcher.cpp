@@ -1,7 +1,7 @@
 #include "engine/core/EventDispatcher.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 // Listeners for the event dispatcher.
 
+#include "engine/base/Ref.h"
 #include "engine/core/Event.h"
-#include "engine/core/Ref.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/core/Label.h"
 
-#include "engine/core/GlyphAtlas.h"
+#include "engine/render/GlyphAtlas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 // A node that draws text from a TrueType font.
 
-#include "engine/core/GlyphAtlas.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/GlyphAtlas.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 // The scene-graph node: transform, hierarchy, colour, actions, timers and lifecycle.
 
-#include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Per-frame updates and interval timers.
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 // A node that draws a textured rectangle.
 
 #include "engine/core/Node.h"
-#include "engine/core/SpriteFrame.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
 
 #include <string>
 

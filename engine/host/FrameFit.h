@@ -1,7 +1,7 @@
 #pragma once
 // Fitting the game's fixed portrait frame into a window (or canvas) of any size.
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 #include <optional>
 

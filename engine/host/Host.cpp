@@ -1,9 +1,9 @@
 #include "engine/host/Host.h"
 
-#include "engine/core/Clock.h"
-#include "engine/core/Entropy.h"
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Entropy.h"
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
 #include "engine/storage/Settings.h"
 
 #include <algorithm>

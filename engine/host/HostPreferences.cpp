@@ -1,6 +1,6 @@
 #include "engine/host/HostPreferences.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <charconv>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 // Turns finger reports from a host into Touch objects and touch events.
 
+#include "engine/base/Types.h"
 #include "engine/core/Touch.h"
-#include "engine/core/Types.h"
 
 #include <map>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 // A rigid body attached to a node: one circle or one box, over Box2D.
 
-#include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 #include <memory>
 

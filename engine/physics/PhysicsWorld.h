@@ -1,7 +1,7 @@
 #pragma once
 // The physics world of a scene, over Box2D.
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing contract every render backend implements.
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 #include <cstdint>
 #include <memory>

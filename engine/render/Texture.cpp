@@ -1,7 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>

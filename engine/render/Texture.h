@@ -1,8 +1,8 @@
 #pragma once
 // A picture in memory, uploaded to the renderer on first draw.
 
-#include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 #include <cstdint>
 #include <string>

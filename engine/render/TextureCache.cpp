@@ -1,7 +1,7 @@
 #include "engine/render/TextureCache.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/storage/ScoreTable.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SqliteStatement.h"
 

@@ -1,6 +1,6 @@
 #include "engine/storage/SqliteDatabase.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/SqliteStatement.h"
 
 #include <ctime>

@@ -1,6 +1,6 @@
 #include "engine/storage/SqliteSettings.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdlib>
 #include <sqlite3.h>

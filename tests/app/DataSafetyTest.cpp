@@ -1,7 +1,7 @@
 // The program's promises about its data folder: several instances on one folder lose nothing, and a
 // folder or resource pack that cannot be used stops the program before it plays.
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TempDirectory.h"
 #include "progress/StoredKeys.h"

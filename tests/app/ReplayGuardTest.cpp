@@ -3,8 +3,8 @@
 // (scripts/record-guard-replays.sh) together with a new rules revision.
 
 #include "app/autopilot/PilotSession.h"
-#include "engine/core/Entropy.h"
-#include "engine/core/Log.h"
+#include "engine/base/Entropy.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A replay's settings go through the same range rules as the game's own reads.
 
 #include "app/autopilot/SettingsSnapshot.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TempDirectory.h"
 #include "progress/StoredKeys.h"

@@ -3,8 +3,8 @@
 // caught with a clear message.
 
 #include "app/autopilot/PilotSession.h"
-#include "engine/core/Entropy.h"
-#include "engine/core/Log.h"
+#include "engine/base/Entropy.h"
+#include "engine/base/Log.h"
 #include "engine/host/headless/ReplayFile.h"
 #include "engine/render/PngHeader.h"
 #include "engine/render/headless/OffscreenRenderer.h"

@@ -3,8 +3,8 @@
 
 #include "app/showcase/ShowcaseApplication.h"
 #include "app/showcase/ShowcaseLayer.h"
+#include "engine/base/Resources.h"
 #include "engine/core/Director.h"
-#include "engine/core/Resources.h"
 #include "engine/host/headless/HeadlessHost.h"
 
 #include <gtest/gtest.h>

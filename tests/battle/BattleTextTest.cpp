@@ -5,8 +5,8 @@
 
 #include "battle/BattleText.h"
 #include "common/GameEvents.h"
-#include "engine/core/GlyphAtlas.h"
-#include "engine/core/GlyphWarmup.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/GlyphWarmup.h"
 
 #include <ostream>
 

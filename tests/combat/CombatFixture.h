@@ -19,10 +19,10 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SpriteFrameCache.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "common/LogColor.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "common/TuningManager.h"
 #include "common/DevManager.h"
 
-#include "engine/core/Entropy.h"
+#include "engine/base/Entropy.h"
 
 #include <gtest/gtest.h>
 

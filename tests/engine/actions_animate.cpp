@@ -6,7 +6,7 @@
 #include "engine/core/ActionComposite.h"
 #include "engine/core/Animation.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 #include <map>
 #include <string>

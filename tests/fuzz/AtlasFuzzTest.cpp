@@ -3,12 +3,12 @@
 
 #include "FuzzBudget.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/SpriteFrameCache.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <cstdio>

@@ -5,8 +5,8 @@
 #include "FuzzBudget.h"
 
 #include "app/autopilot/PilotSession.h"
-#include "engine/core/Entropy.h"
-#include "engine/core/Log.h"
+#include "engine/base/Entropy.h"
+#include "engine/base/Log.h"
 #include "engine/host/headless/ReplayFile.h"
 #include "engine/storage/TempDirectory.h"
 

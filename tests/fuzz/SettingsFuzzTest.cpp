@@ -3,7 +3,7 @@
 
 #include "FuzzBudget.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TempDirectory.h"
 

@@ -2,7 +2,7 @@
 #include "platform/RecordingPlatformBridge.h"
 
 #include "FlatJson.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 #pragma once
 // A process-wide settings store in a fresh temp directory for each progress test.
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TempDirectory.h"
 

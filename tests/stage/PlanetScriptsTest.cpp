@@ -1,7 +1,7 @@
 // Every planet builder against figures worked out from the planet lists: entries, the times of the wave
 // markers and of the titles, endless entries and how many objects of each kind the finite entries spawn.
 
-#include "engine/core/Entropy.h"
+#include "engine/base/Entropy.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TempDirectory.h"
 #include "stage/StageManager.h"

@@ -2,8 +2,8 @@
 // Looks at a screen as a player does: where every visible text sits against the other texts and the
 // art around it, and how well its colour stands out from the pixels drawn behind it.
 
+#include "engine/base/Types.h"
 #include "engine/core/Node.h"
-#include "engine/core/Types.h"
 
 #include <string>
 #include <vector>

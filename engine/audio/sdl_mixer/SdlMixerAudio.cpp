@@ -1,7 +1,7 @@
 #include "engine/audio/sdl_mixer/SdlMixerAudio.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

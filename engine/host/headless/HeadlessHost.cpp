@@ -1,10 +1,10 @@
 #include "engine/host/headless/HeadlessHost.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/core/Application.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/host/Host.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/render/ScreenCapture.h"

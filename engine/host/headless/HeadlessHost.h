@@ -2,7 +2,7 @@
 // Fixed-step frames on the virtual clock, with touches injected by code. Used by tests, benchmarks,
 // the autopilot and `--headless` runs.
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 #include <cstdint>
 #include <memory>

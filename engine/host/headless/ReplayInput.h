@@ -1,7 +1,7 @@
 #pragma once
 // Where recorded or generated input goes: a host's touch dispatch and the application's lifecycle.
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 #include <utility>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 // The browser's touch, mouse and visibility events on the game's canvas, queued for the frame loop.
 
+#include "engine/base/Types.h"
 #include "engine/core/Event.h"
-#include "engine/core/Types.h"
 
 #include <SDL.h>
 

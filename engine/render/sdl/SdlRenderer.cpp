@@ -1,7 +1,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>

@@ -1,8 +1,8 @@
 #include "engine/core/EngineTestSupport.h"
 
+#include "engine/base/Resources.h"
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ColorRect.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/render/PngHeader.h"
 #include "engine/storage/TempDirectory.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Shared helpers for engine tests: a clean Director per test and a renderer that records draw calls.
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>

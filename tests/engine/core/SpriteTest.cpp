@@ -1,8 +1,8 @@
 #include "engine/core/EngineTestSupport.h"
 
-#include "engine/core/Resources.h"
+#include "engine/base/Resources.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/TempDirectory.h"
 

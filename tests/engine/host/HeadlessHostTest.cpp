@@ -2,7 +2,7 @@
 // drawing through the offscreen renderer.
 
 #include "engine/host/headless/HeadlessHost.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/core/ColorRect.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventListener.h"

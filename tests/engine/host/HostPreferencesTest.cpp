@@ -1,7 +1,7 @@
 // The window host's file: a round trip, and damaged files that fall back to the defaults.
 
 #include "engine/host/HostPreferences.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <fstream>

@@ -1,5 +1,5 @@
 #include "engine/storage/ScoreTable.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The settings store under several processes, a full disk, a kill between two changes and a planted
 // symbolic link.
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsTransaction.h"
 #include "engine/storage/SqliteSettings.h"

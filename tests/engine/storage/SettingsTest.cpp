@@ -1,5 +1,5 @@
 #include "engine/storage/Settings.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/SqliteDatabase.h"
 #include "engine/storage/TempDirectory.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/TerminalLine.h"
+#include "engine/base/TerminalLine.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sprite frames by name, loaded from texture atlases in the plist format.
 
-#include "engine/core/SpriteFrame.h"
+#include "engine/render/SpriteFrame.h"
 
 #include <string>
 #include <unordered_map>

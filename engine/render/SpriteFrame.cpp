@@ -1,4 +1,4 @@
-#include "engine/core/SpriteFrame.h"
+#include "engine/render/SpriteFrame.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/core/Resources.h"
+#include "engine/base/Resources.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Appending to log and analytics files: a planted link is refused, a failed write is reported.
 
-#include "engine/core/AppendFile.h"
+#include "engine/base/AppendFile.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <filesystem>

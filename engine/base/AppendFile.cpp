@@ -1,4 +1,4 @@
-#include "engine/core/AppendFile.h"
+#include "engine/base/AppendFile.h"
 
 #include <cerrno>
 #include <cstring>

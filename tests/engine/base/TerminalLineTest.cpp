@@ -1,7 +1,7 @@
 // Log lines on the terminal: colour markers become ANSI colours or are stripped, and only coloured
 // lines that report an error are shown without --verbose.
 
-#include "engine/core/TerminalLine.h"
+#include "engine/base/TerminalLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/Entropy.h"
+#include "engine/base/Entropy.h"
 
 #include <random>
 

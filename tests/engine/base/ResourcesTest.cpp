@@ -1,4 +1,4 @@
-#include "engine/core/Resources.h"
+#include "engine/base/Resources.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <cstdlib>

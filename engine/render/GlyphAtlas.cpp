@@ -1,7 +1,7 @@
-#include "engine/core/GlyphAtlas.h"
+#include "engine/render/GlyphAtlas.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "engine/core/GlyphWarmup.h"
+#include "engine/render/GlyphWarmup.h"
 
-#include "engine/core/GlyphAtlas.h"
+#include "engine/render/GlyphAtlas.h"
 
 #include <chrono>
 #include <cmath>

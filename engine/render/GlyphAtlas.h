@@ -1,8 +1,8 @@
 #pragma once
 // The glyphs of one font at one pixel size, each rasterised once into shared atlas pages.
 
-#include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 #include "engine/render/Texture.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 // A named rectangle of a texture: one picture of an atlas.
 
-#include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
-#include "engine/core/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
 #include "engine/render/TextureCache.h"
 
 #include <cstdlib>

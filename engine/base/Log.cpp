@@ -1,7 +1,7 @@
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
-#include "engine/core/AppendFile.h"
-#include "engine/core/TerminalLine.h"
+#include "engine/base/AppendFile.h"
+#include "engine/base/TerminalLine.h"
 
 #include <cstdio>
 #include <mutex>
