@@ -114,6 +114,10 @@ void GameApplication::applicationDidEnterBackground() {
     director.stopAnimation();
     director.getEventDispatcher().dispatchCustomEvent(game_events::kEnterBackground);
     Audio::get().pauseMusic();
+    // The system may end a program in the background without warning: what was saved reaches the disk.
+    Settings& settings = Settings::getInstance();
+    settings.flush();
+    settings.waitForWrites();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -11,6 +11,7 @@ namespace {
 struct SettingsState {
     std::unique_ptr<Settings> instance;
     std::string defaultPath;
+    bool writesInBackground = true;
 };
 
 SettingsState& state() {
@@ -41,6 +42,14 @@ void Settings::resetInstance() {
 
 void Settings::setDefaultPath(const std::string& path) {
     state().defaultPath = path;
+}
+
+void Settings::setWritesInBackground(bool background) {
+    state().writesInBackground = background;
+}
+
+bool Settings::writesInBackground() {
+    return state().writesInBackground;
 }
 
 std::string Settings::defaultPath() {

@@ -7,10 +7,11 @@
 namespace engine {
 
 /// The persistent key-value settings store. Missing keys read as false / 0 / 0.0f / "".
-/// Values set are held in memory until flush(), which commits them durably in one transaction; a
-/// flush that fails keeps them for the next one. Between beginTransaction() and endTransaction()
-/// the store holds the file's write lock, so reads see every other process's changes and nobody
-/// else writes until the group commits, as one: a read-modify-write there cannot lose an update.
+/// Values set are held in memory until flush(), which hands them over to be committed durably in one
+/// transaction behind the caller (waitForWrites waits for that); a write that fails keeps them for
+/// the next flush. Reads see every value set or flushed at once. Between beginTransaction() and
+/// endTransaction() the store holds the file's write lock, so reads see every other process's changes and
+/// nobody else writes until the group commits, as one: a read-modify-write there cannot lose an update.
 /// Backed by SQLite in WAL mode: a crash at any moment keeps every flushed value. A damaged file
 /// is moved aside (logged) and a fresh store starts. Keys and values are bound parameters.
 class Settings {
@@ -30,6 +31,10 @@ class Settings {
     static std::string dataDirectory();
     /// $XDG_DATA_HOME/quillfire, else ~/.local/share/quillfire (the folder is created on first open).
     static std::string defaultDataDirectory();
+    /// Whether stores opened from now on commit on a writer thread of their own (the default) or on
+    /// the caller's thread (a host without threads: the browser).
+    static void setWritesInBackground(bool background);
+    static bool writesInBackground();
 
     virtual ~Settings() = default;
     virtual bool getBool(const std::string& key, bool fallback = false) = 0;
@@ -42,11 +47,16 @@ class Settings {
     virtual void setString(const std::string& key, const std::string& value) = 0;
     /// True when the key has a stored value.
     virtual bool has(const std::string& key) = 0;
-    /// Commits every value set since the last flush; inside a transaction it waits for its end.
+    /// Hands every value set since the last flush over to be committed; inside a transaction it waits
+    /// for its end.
     virtual void flush() = 0;
-    /// Opens a group of reads and writes committed together; nested groups join the outermost.
+    /// Returns once every value flushed so far is committed or has failed (problem() then says why).
+    /// The application waits here before it exits or goes to the background.
+    virtual void waitForWrites() = 0;
+    /// Opens a group of reads and writes committed together; nested groups join the outermost. It
+    /// first waits for the groups flushed before, so its reads see them.
     virtual void beginTransaction() = 0;
-    /// Closes a group; the outermost commits every value set, with one flush.
+    /// Closes a group; the outermost hands every value set over to be committed, with one flush.
     virtual void endTransaction() = 0;
     /// Why values are not being kept on disk, "" while they are: the file could not be opened (the
     /// store lives in memory) or the last flush failed (the values wait for the next flush).

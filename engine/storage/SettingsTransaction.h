@@ -6,7 +6,7 @@
 namespace engine {
 
 /// Holds a settings transaction open for its lifetime: everything set inside commits as one, with
-/// one flush, when the outermost scope ends (a crash keeps all or none of it).
+/// one flush, once the outermost scope ends (a crash keeps all or none of it).
 class SettingsTransaction {
   public:
     explicit SettingsTransaction(Settings& settings) : settings_(settings) { settings_.beginTransaction(); }

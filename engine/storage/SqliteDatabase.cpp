@@ -122,6 +122,17 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, co
     return database;
 }
 
+std::unique_ptr<SqliteDatabase> SqliteDatabase::openReader() const {
+    if (inMemory_) return nullptr;
+    std::unique_ptr<SqliteDatabase> reader(new SqliteDatabase(path_));
+    int code = sqlite3_open_v2(openName(path_).c_str(), &reader->db_,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (code != SQLITE_OK) return nullptr;
+    sqlite3_busy_timeout(reader->db_, kBusyTimeoutMs);
+    if (!reader->exec("PRAGMA query_only=1")) return nullptr;
+    return reader;
+}
+
 SqliteDatabase::~SqliteDatabase() {
     close();
 }

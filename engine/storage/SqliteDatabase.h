@@ -36,6 +36,9 @@ class SqliteDatabase {
 
     /// The raw connection, for preparing statements.
     sqlite3* handle() const { return db_; }
+    /// A second connection to this file, for reads beside this one's writes (it refuses to write);
+    /// null when the file cannot be opened again or the data lives in memory.
+    std::unique_ptr<SqliteDatabase> openReader() const;
     /// Runs SQL without parameters; logs and returns false on error.
     bool exec(const char* sql);
     /// True while a transaction is open on this connection.

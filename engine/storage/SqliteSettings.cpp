@@ -34,26 +34,47 @@ std::string SqliteSettings::Value::asText() const {
 
 SqliteSettings::SqliteSettings(const std::string& path)
     : path_(path), db_(SqliteDatabase::open(path, kSchema)),
-      select_(std::make_unique<SqliteStatement>(db_->handle(), "SELECT value FROM settings WHERE key = ?1")),
       upsert_(std::make_unique<SqliteStatement>(
           db_->handle(), "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
                          "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value")) {
     if (db_->inMemory()) failure_ = db_->problem();
+    // A store in memory has one connection, which must do its reads as well.
+    if (!db_->inMemory() && Settings::writesInBackground()) reader_ = db_->openReader();
+    select_ = std::make_unique<SqliteStatement>((reader_ ? reader_ : db_)->handle(),
+                                                "SELECT value FROM settings WHERE key = ?1");
+    if (reader_) writer_ = std::thread([this] { runWriter(); });
 }
 
 SqliteSettings::~SqliteSettings() {
     depth_ = 0;
-    commit();
-    if (!pending_.empty())
+    handOver();
+    if (writer_.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        writer_.join();
+    }
+    if (!unsaved_.empty())
         Log::colored(255, 0, 0, "[ERROR] %s: %zu changed values could not be saved: %s", path_.c_str(),
-                     pending_.size(), failure_.c_str());
-    // Statements must be finalised before the connection closes.
+                     unsaved_.size(), failure_.c_str());
+    // Statements must be finalised before their connections close.
     select_.reset();
     upsert_.reset();
 }
 
 std::optional<SqliteSettings::Value> SqliteSettings::read(const std::string& key) {
     if (auto waiting = pending_.find(key); waiting != pending_.end()) return waiting->second;
+    {
+        // A value the writer has not committed yet: the file may still hold the one before it.
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (auto handed = unsaved_.find(key); handed != unsaved_.end()) return handed->second.value;
+    }
+    return readFile(key);
+}
+
+std::optional<SqliteSettings::Value> SqliteSettings::readFile(const std::string& key) {
     select_->reset();
     select_->bind(1, key);
     std::optional<Value> found;
@@ -124,14 +145,65 @@ bool SqliteSettings::has(const std::string& key) {
     return read(key).has_value();
 }
 
-// Takes the write lock; the busy timeout applies because no read snapshot is open.
+// Takes the write lock once the writer has committed every earlier group, so the reads that follow
+// see them; the busy timeout applies because no read snapshot is open.
 bool SqliteSettings::lock() {
-    if (!locked_) locked_ = db_->exec("BEGIN IMMEDIATE");
+    if (locked_) return true;
+    {
+        std::unique_lock<std::mutex> hold(mutex_);
+        waitUntilIdle(hold);
+    }
+    locked_ = db_->exec("BEGIN IMMEDIATE");
     return locked_;
 }
 
-bool SqliteSettings::writePending() {
-    for (const auto& [key, value] : pending_) {
+// The values set (with those a failed write kept) become one group, which the writer commits; without
+// a writer it is committed here.
+void SqliteSettings::handOver() {
+    Group group;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (pending_.empty() && failed_.empty() && !locked_) return;
+        group.values = std::move(failed_);
+        failed_.clear();
+        for (auto& [key, value] : pending_) group.values[key] = std::move(value);
+        pending_.clear();
+        group.locked = locked_;
+        group.number = ++groupsHanded_;
+        for (const auto& [key, value] : group.values) unsaved_[key] = {value, group.number};
+        locked_ = false;
+        if (writer_.joinable()) {
+            queue_.push_back(std::move(group));
+            changed_.notify_all();
+            return;
+        }
+    }
+    std::string reason;
+    bool written = write(group, reason);
+    settle(group, written, reason);
+}
+
+// One immediate transaction with the group's values; on failure it is rolled back.
+bool SqliteSettings::write(const Group& group, std::string& reason) {
+    if (!group.locked && !db_->exec("BEGIN IMMEDIATE")) {
+        reason = "cannot take the write lock";
+        return false;
+    }
+    if (!writeValues(group.values)) {
+        reason = sqlite3_errmsg(db_->handle());
+        db_->exec("ROLLBACK");
+        return false;
+    }
+    if (!db_->exec("COMMIT")) {
+        reason = sqlite3_errmsg(db_->handle());
+        if (db_->inTransaction()) db_->exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool SqliteSettings::writeValues(const Values& values) {
+    for (const auto& [key, value] : values) {
         upsert_->reset();
         upsert_->bind(1, key);
         upsert_->bind(2, value.type);
@@ -149,23 +221,19 @@ bool SqliteSettings::writePending() {
     return true;
 }
 
-// Writes every waiting value and commits; on failure rolls back and keeps them for the next flush.
-void SqliteSettings::commit() {
-    if (pending_.empty() && !locked_) return;
-    if (!lock()) return reportFailure("cannot take the write lock");
-    if (!writePending()) {
-        std::string reason = sqlite3_errmsg(db_->handle());
-        db_->exec("ROLLBACK");
-        locked_ = false;
-        return reportFailure(reason.c_str());
+// After a write: committed values leave the unsaved ones; those of a failed group wait for the next
+// flush, unless a later group already carries a newer value for the key.
+void SqliteSettings::settle(const Group& group, bool written, const std::string& reason) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (const auto& [key, value] : group.values) {
+        auto handed = unsaved_.find(key);
+        if (handed == unsaved_.end() || handed->second.group != group.number) continue;
+        if (written)
+            unsaved_.erase(handed);
+        else
+            failed_[key] = value;
     }
-    locked_ = false;
-    if (!db_->exec("COMMIT")) {
-        std::string reason = sqlite3_errmsg(db_->handle());
-        if (db_->inTransaction()) db_->exec("ROLLBACK");
-        return reportFailure(reason.c_str());
-    }
-    pending_.clear();
+    if (!written) return reportFailure(reason, failed_.size());
     ++commits_;
     if (!db_->inMemory() && !failure_.empty()) {
         Log::colored(0, 255, 0, "[INFO] %s: saving works again", path_.c_str());
@@ -173,15 +241,39 @@ void SqliteSettings::commit() {
     }
 }
 
-void SqliteSettings::reportFailure(const char* what) {
+// Commits the groups in the order they were handed over; on stopping it still writes what is queued.
+void SqliteSettings::runWriter() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+        changed_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        Group group = std::move(queue_.front());
+        queue_.pop_front();
+        writing_ = true;
+        hold.unlock();
+        std::string reason;
+        bool written = write(group, reason);
+        settle(group, written, reason);
+        hold.lock();
+        writing_ = false;
+        changed_.notify_all();
+    }
+}
+
+void SqliteSettings::waitUntilIdle(std::unique_lock<std::mutex>& hold) {
+    changed_.wait(hold, [this] { return queue_.empty() && !writing_; });
+}
+
+// Called with the mutex held.
+void SqliteSettings::reportFailure(const std::string& what, size_t count) {
     if (failure_.empty() || db_->inMemory())
         Log::colored(255, 0, 0, "[ERROR] %s: cannot save %zu values (%s); kept in memory until a later save",
-                     path_.c_str(), pending_.size(), what);
-    if (failure_.empty()) failure_ = std::string("cannot save to ") + path_ + ": " + what;
+                     path_.c_str(), count, what.c_str());
+    if (failure_.empty()) failure_ = "cannot save to " + path_ + ": " + what;
 }
 
 void SqliteSettings::flush() {
-    if (depth_ == 0) commit();
+    if (depth_ == 0) handOver();
 }
 
 void SqliteSettings::beginTransaction() {
@@ -189,11 +281,36 @@ void SqliteSettings::beginTransaction() {
 }
 
 void SqliteSettings::endTransaction() {
-    if (depth_ > 0 && --depth_ == 0) commit();
+    if (depth_ > 0 && --depth_ == 0) handOver();
+}
+
+void SqliteSettings::waitForWrites() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    waitUntilIdle(hold);
 }
 
 std::string SqliteSettings::problem() const {
+    std::lock_guard<std::mutex> hold(mutex_);
     return failure_;
+}
+
+SqliteDatabase& SqliteSettings::database() {
+    waitForWrites();
+    return *db_;
+}
+
+size_t SqliteSettings::unsavedCount() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    waitUntilIdle(hold);
+    size_t count = pending_.size();
+    for (const auto& [key, value] : unsaved_) count += pending_.count(key) == 0 ? 1 : 0;
+    return count;
+}
+
+size_t SqliteSettings::commitCount() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    waitUntilIdle(hold);
+    return commits_;
 }
 
 } // namespace engine

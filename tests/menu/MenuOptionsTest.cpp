@@ -59,6 +59,7 @@ TEST_F(SettingsPage, ConfirmStoresAllFiveAndAppliesTheSound) {
     tapTag(MenuScene::TAG_OPTION_CONFIRM);
     runFor(0.5f);
     EXPECT_EQ(menu->menuPage, MenuScene::MENU_PAGE_MODE_SELECT);
+    store().waitForWrites();
     auto reopened = engine::Settings::open(dir.file("settings.db"));
     for (const SwitchCase& s : kSwitches) EXPECT_EQ(reopened->getBool(s.key), !s.firstStart) << s.key;
     EXPECT_TRUE(SoundManager::getInstance().isEffectsOff());

@@ -22,7 +22,10 @@ class ProgressFixture : public ::testing::Test {
     }
     engine::Settings& store() { return engine::Settings::getInstance(); }
     /// A second connection to the same file: sees only what has been flushed.
-    std::unique_ptr<engine::Settings> reopened() { return engine::Settings::open(dir.file("settings.db")); }
+    std::unique_ptr<engine::Settings> reopened() {
+        engine::Settings::getInstance().waitForWrites(); // what was flushed has reached the file
+        return engine::Settings::open(dir.file("settings.db"));
+    }
 
     TempDirectory dir;
 };

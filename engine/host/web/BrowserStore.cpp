@@ -25,6 +25,8 @@ void BrowserStore::prepare() {
     // holds every committed value between transactions (the journal is deleted at each commit), so
     // any copy made between frames is complete and consistent.
     SqliteDatabase::setJournalMode("DELETE");
+    // One thread: every commit completes on the frame that asks for it, before the copy is scheduled.
+    Settings::setWritesInBackground(false);
     SqliteDatabase::setCommitObserver(qf_request_store_sync);
 }
 

@@ -4,7 +4,9 @@
 #include "engine/base/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SettingsTransaction.h"
+#include "engine/storage/SqliteDatabase.h"
 #include "engine/storage/SqliteSettings.h"
+#include "engine/storage/SqliteStatement.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <csignal>
@@ -105,9 +107,38 @@ TEST_F(SettingsSafetyTest, NestedTransactionsCommitOnceAtTheOutermostEnd) {
         EXPECT_FALSE(Settings::open(dbPath)->has("a")) << "committed before the outer end";
         store->setInt("b", 2);
     }
+    store->waitForWrites();
     auto other = Settings::open(dbPath);
     EXPECT_EQ(other->getInt("a"), 1);
     EXPECT_EQ(other->getInt("b"), 2);
+}
+
+// A flush hands its values over and returns: while another connection holds the file's write lock the
+// game goes on, reading what it set, and the groups reach the file in order once the lock is free.
+TEST_F(SettingsSafetyTest, AFlushDoesNotWaitForTheDisk) {
+    auto store = std::make_unique<SqliteSettings>(dbPath);
+    store->setInt("kills", 1);
+    store->flush();
+    store->waitForWrites();
+    auto blocker = engine::SqliteDatabase::open(dbPath, "SELECT 1");
+    ASSERT_TRUE(blocker->exec("BEGIN IMMEDIATE"));
+    for (int kills = 2; kills <= 4; ++kills) {
+        store->setInt("kills", kills);
+        store->flush();
+        EXPECT_EQ(store->getInt("kills"), kills);
+    }
+    {
+        engine::SqliteStatement stored(blocker->handle(), "SELECT value FROM settings WHERE key = 'kills'");
+        ASSERT_TRUE(stored.step());
+        EXPECT_EQ(stored.columnInt(0), 1) << "written while the file was locked";
+    }
+    ASSERT_TRUE(blocker->exec("COMMIT"));
+    store->waitForWrites();
+    EXPECT_EQ(store->problem(), "");
+    EXPECT_EQ(store->unsavedCount(), 0u);
+    EXPECT_EQ(store->commitCount(), 4u);
+    store.reset();
+    EXPECT_EQ(Settings::open(dbPath)->getInt("kills"), 4);
 }
 
 // A full disk: the values stay in memory and readable, the failure is reported, and the next flush
@@ -121,6 +152,7 @@ TEST_F(SettingsSafetyTest, AFullStoreKeepsValuesAndRetries) {
     store->setString("big", big);
     store->setInt("kills", 42);
     store->flush();
+    store->waitForWrites();
     EXPECT_NE(store->problem(), "");
     EXPECT_EQ(store->unsavedCount(), 2u);
     EXPECT_EQ(store->getInt("kills"), 42);
@@ -129,6 +161,7 @@ TEST_F(SettingsSafetyTest, AFullStoreKeepsValuesAndRetries) {
     EXPECT_EQ(store->unsavedCount(), 2u);
     ASSERT_TRUE(store->database().exec("PRAGMA max_page_count = 100000"));
     store->flush();
+    store->waitForWrites();
     EXPECT_EQ(store->problem(), "");
     EXPECT_EQ(store->unsavedCount(), 0u);
     store.reset();

@@ -96,6 +96,7 @@ TEST_F(SettingsTest, LaterSetOverwritesAndMayChangeType) {
     EXPECT_EQ(store->getInt("value"), 6); // unflushed values are visible to reads
     store->setString("value", "text");
     store->flush();
+    store->waitForWrites();
     EXPECT_EQ(reopen()->getString("value"), "text");
 }
 
@@ -160,6 +161,7 @@ TEST_P(SettingsDamageTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(store->getInt("anything", -1), -1);
     store->setInt("fresh", 1);
     store->flush();
+    store->waitForWrites();
     EXPECT_EQ(reopen()->getInt("fresh"), 1);
 
     std::vector<std::string> aside = filesStartingWith(dir.path(), "settings.db.damaged-");
@@ -194,7 +196,8 @@ TEST_F(SettingsTest, CorruptedTablePagesAreDetected) {
 
 namespace {
 
-// Child side of the kill test: writes rounds of values, flushing each round and then reporting its number.
+// Child side of the kill test: writes rounds of values, flushing each round and reporting its number once
+// the round is on disk.
 [[noreturn]] void writeForever(const std::string& path, int reportFd, int firstRound) {
     auto store = Settings::open(path);
     for (int round = firstRound;; ++round) {
@@ -202,6 +205,7 @@ namespace {
         store->setString("text" + std::to_string(round), std::string(200 + round % 300, 'q'));
         store->setFloat("float" + std::to_string(round), static_cast<float>(round) * 0.5f);
         store->flush();
+        store->waitForWrites();
         // Unflushed writes stay open while the parent may kill us.
         store->setInt("round", -1);
         store->setBool("unflushed" + std::to_string(round), true);
@@ -252,6 +256,8 @@ TEST_F(SettingsTest, FlushedValuesSurviveSigkillAtAnyMoment) {
 // commit so it can copy the files; the desktop keeps WAL.
 TEST_F(SettingsTest, HostJournalModeAndCommitObserver) {
     int commits = 0;
+    // The browser's host: one thread, a rollback journal, an observer of commits.
+    Settings::setWritesInBackground(false);
     engine::SqliteDatabase::setJournalMode("DELETE");
     engine::SqliteDatabase::setCommitObserver([&commits] { ++commits; });
     {
@@ -266,6 +272,7 @@ TEST_F(SettingsTest, HostJournalModeAndCommitObserver) {
         EXPECT_EQ(commits, 1) << "nothing to commit";
         EXPECT_TRUE(filesStartingWith(dir.path(), "settings.db-").empty()) << "no WAL or journal left";
     }
+    Settings::setWritesInBackground(true);
     engine::SqliteDatabase::setJournalMode("WAL");
     engine::SqliteDatabase::setCommitObserver(nullptr);
     commits = 0;
@@ -273,6 +280,7 @@ TEST_F(SettingsTest, HostJournalModeAndCommitObserver) {
     EXPECT_EQ(settings->getInt("DataRunCount"), 1);
     settings->setInt("DataRunCount", 2);
     settings->flush();
+    settings->waitForWrites();
     EXPECT_EQ(commits, 0) << "the observer was removed";
     EXPECT_FALSE(filesStartingWith(dir.path(), "settings.db-wal").empty()) << "WAL again";
 }
