@@ -59,7 +59,9 @@ class SpriteField {
         director.mainLoop(0.0f); // the scene starts running and the textures upload
     }
     ~SpriteField() {
-        Director::getInstance().reset();
+        Director& director = Director::getInstance();
+        director.reset();
+        if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
         renderer_.reset();
     }
     bool ready() const { return renderer_ != nullptr; }

@@ -1,10 +1,14 @@
 # Fails when a source includes a header from a layer above its own. Run from the source root:
 #   cmake -P scripts/check-layers.cmake
 # Layers, lowest first; a folder may include its own headers and those of any lower layer.
-# Engine folders that share a rank may include each other.
+# Folders that share a rank may include each other.
 set(layers
   "engine/base"
-  "engine/core engine/physics engine/render engine/audio engine/storage"
+  "engine/storage"
+  "engine/audio"
+  "engine/render"
+  "engine/core"
+  "engine/physics"
   "engine/host"
   "common"
   "progress"

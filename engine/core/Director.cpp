@@ -3,7 +3,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/core/ColorRect.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -74,9 +73,9 @@ void Director::mainLoop(float dt) {
     scheduler_.update(dt);
     float scaled = dt * scheduler_.getTimeScale();
     actionManager_.update(scaled);
-    if (runningScene_ && runningScene_->getPhysicsWorld()) {
+    if (runningScene_ && runningScene_->getWorld()) {
         Ptr<Scene> hold = runningScene_;
-        hold->getPhysicsWorld()->step(scaled);
+        hold->getWorld()->step(scaled);
     }
     advanceTransition(dt);
     applyPendingScene();

@@ -3,8 +3,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 
@@ -35,9 +33,9 @@ Node::Node() = default;
 
 Node::~Node() {
     for (Ptr<Node>& child : children_) child->parent_ = nullptr;
-    if (physicsBody_) {
-        detachBodyFromWorld();
-        physicsBody_->node_ = nullptr;
+    if (body_) {
+        body_->leaveScene();
+        body_->node_ = nullptr;
     }
     Director& director = Director::getInstance();
     director.getScheduler().unscheduleAllForTarget(this);
@@ -152,7 +150,7 @@ void Node::sortChildrenIfNeeded() {
 
 void Node::setPosition(const Vec2& position) {
     position_ = position;
-    syncBody();
+    if (body_) body_->nodeMoved();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
@@ -183,7 +181,7 @@ void Node::setScaleY(float scaleY) {
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    syncBody();
+    if (body_) body_->nodeMoved();
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
@@ -262,7 +260,7 @@ void Node::onEnterTransitionDidFinish() {
 void Node::onExit() {
     pause();
     running_ = false;
-    detachBodyFromWorld();
+    if (body_) body_->leaveScene();
     forEachChildSnapshot([](Node* child) {
         if (child->running_) child->onExit();
     });
@@ -357,35 +355,25 @@ void Node::unscheduleAllCallbacks() {
 
 // --- physics --------------------------------------------------------------------------------
 
-void Node::setPhysicsBody(PhysicsBody* body) {
-    if (body == physicsBody_.get()) return;
-    if (physicsBody_) {
-        detachBodyFromWorld();
-        physicsBody_->node_ = nullptr;
-        physicsBody_.reset();
+void Node::attachBody(NodeBody* body, PhysicsBody* physicsBody) {
+    if (body == body_.get()) return;
+    if (body_) {
+        body_->leaveScene();
+        body_->node_ = nullptr;
+        body_.reset();
+        physicsBody_ = nullptr;
     }
     if (!body) return;
     if (body->node_) body->node_->setPhysicsBody(nullptr);
-    physicsBody_ = Ptr<PhysicsBody>(body);
+    body_ = Ptr<NodeBody>(body);
+    physicsBody_ = physicsBody;
     body->node_ = this;
     if (running_) attachBodyToWorld();
 }
 
 void Node::attachBodyToWorld() {
-    if (!physicsBody_ || physicsBody_->getWorld()) return;
-    Scene* scene = getScene();
-    PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
-    if (world) world->addBody(physicsBody_);
-}
-
-void Node::detachBodyFromWorld() {
-    if (!physicsBody_) return;
-    if (PhysicsWorld* world = physicsBody_->getWorld()) world->removeBody(physicsBody_);
-}
-
-void Node::syncBody() {
-    if (!physicsBody_) return;
-    if (PhysicsWorld* world = physicsBody_->getWorld()) world->syncBodyFromNode(physicsBody_);
+    if (!body_) return;
+    if (Scene* scene = getScene()) body_->enterScene(*scene);
 }
 
 // --- drawing --------------------------------------------------------------------------------

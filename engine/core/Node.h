@@ -3,7 +3,9 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/core/NodeBody.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,9 +173,11 @@ class Node : public Ref {
     // --- physics ---------------------------------------------------------------------------
     /// Attaches a body (replacing any earlier one); the node's position and rotation drive it and
     /// its motion moves the node. The body is in the scene's physics world while the node is running
-    /// in a scene made with createWithPhysics.
-    void setPhysicsBody(PhysicsBody* body);
-    template <class U> void setPhysicsBody(const Ptr<U>& body) { setPhysicsBody(body.get()); }
+    /// in a scene made with createWithPhysics. The node reaches the body only through NodeBody; the
+    /// templates keep the caller's PhysicsBody (engine/physics/PhysicsBody.h) for getPhysicsBody.
+    template <class Body> void setPhysicsBody(Body* body) { attachBody(body, body); }
+    template <class Body> void setPhysicsBody(const Ptr<Body>& body) { attachBody(body.get(), body.get()); }
+    void setPhysicsBody(std::nullptr_t) { attachBody(nullptr, nullptr); }
     PhysicsBody* getPhysicsBody() const { return physicsBody_; }
 
     // --- drawing ---------------------------------------------------------------------------
@@ -192,9 +196,8 @@ class Node : public Ref {
   private:
     void sortChildrenIfNeeded();
     void setParent(Node* parent) { parent_ = parent; }
+    void attachBody(NodeBody* body, PhysicsBody* physicsBody);
     void attachBodyToWorld();
-    void detachBodyFromWorld();
-    void syncBody();
     template <class F> void forEachChildSnapshot(F&& f);
     friend class PhysicsWorld;
     friend class EventDispatcher;
@@ -224,7 +227,8 @@ class Node : public Ref {
     bool transitionFinished_ = false;
     /// True while not running or paused: new actions and timers start paused.
     bool paused_ = true;
-    Ptr<PhysicsBody> physicsBody_;
+    Ptr<NodeBody> body_;
+    PhysicsBody* physicsBody_ = nullptr; ///< body_ as the physics module's type
 
     // Rotation's sine and cosine, recomputed only when the rotation changes.
     mutable float cachedRotation_ = 0.0f;

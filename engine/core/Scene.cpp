@@ -1,19 +1,11 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/Director.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 Ptr<Scene> Scene::create() {
     Ptr<Scene> scene(new Scene());
-    scene->init();
-    return scene;
-}
-
-Ptr<Scene> Scene::createWithPhysics() {
-    Ptr<Scene> scene(new Scene());
-    scene->physicsWorld_ = std::make_unique<PhysicsWorld>(scene.get());
     scene->init();
     return scene;
 }

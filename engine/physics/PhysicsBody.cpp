@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsBody.h"
 
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -154,6 +155,19 @@ void PhysicsBody::setAngularVelocity(float degreesPerSecond) {
         b->SetAngularVelocity(-degreesToRadians(degreesPerSecond));
         b->SetAwake(true);
     }
+}
+
+void PhysicsBody::enterScene(Scene& scene) {
+    if (world_) return;
+    if (PhysicsWorld* world = scene.getPhysicsWorld()) world->addBody(this);
+}
+
+void PhysicsBody::leaveScene() {
+    removeFromWorld();
+}
+
+void PhysicsBody::nodeMoved() {
+    if (world_) world_->syncBodyFromNode(this);
 }
 
 void PhysicsBody::removeFromWorld() {

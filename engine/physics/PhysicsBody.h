@@ -3,6 +3,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/core/NodeBody.h"
 
 #include <memory>
 
@@ -25,8 +26,9 @@ class PhysicsShape {
 /// A body of one circle or one box in scene units. Masks (32-bit):
 /// - a contact is reported only when each body's category is in the other's contact-test mask;
 /// - the bodies push each other apart only when each one's category is in the other's collision mask.
-/// Forces accumulate (applyForce adds) and persist every step until resetForces.
-class PhysicsBody : public Ref {
+/// Forces accumulate (applyForce adds) and persist every step until resetForces. The node it is set
+/// on drives it through NodeBody.
+class PhysicsBody : public NodeBody {
   public:
     /// A circle of `radius` centred on the node's anchor, density 1 (mass from area unless set).
     static Ptr<PhysicsBody> createCircle(float radius);
@@ -78,7 +80,6 @@ class PhysicsBody : public Ref {
     const Size& getBoxSize() const { return boxSize_; }
     bool isCircle() const { return circle_; }
 
-    Node* getNode() const { return node_; }
     PhysicsWorld* getWorld() const { return world_; }
 
     /// Backend handle (the b2Body), owned by the world.
@@ -87,10 +88,12 @@ class PhysicsBody : public Ref {
   protected:
     PhysicsBody();
     ~PhysicsBody() override;
+    void enterScene(Scene& scene) override;
+    void leaveScene() override;
+    void nodeMoved() override;
 
   private:
     friend class PhysicsWorld;
-    friend class Node;
     PhysicsShape shape_;
     bool hasShape_ = true;
     bool circle_ = true;
@@ -105,7 +108,6 @@ class PhysicsBody : public Ref {
     uint32_t contactTest_ = 0;
     Vec2 force_;
     int tag_ = 0;
-    Node* node_ = nullptr;
     PhysicsWorld* world_ = nullptr;
     void* backendBody_ = nullptr;
 

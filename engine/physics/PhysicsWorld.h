@@ -2,6 +2,7 @@
 // The physics world of a scene, over Box2D.
 
 #include "engine/base/Types.h"
+#include "engine/core/SceneWorld.h"
 
 #include <memory>
 
@@ -23,7 +24,7 @@ class Scene;
 /// Non-dynamic bodies are Box2D kinematic bodies: nothing pushes them, they follow their nodes and they
 /// report contacts with dynamic bodies. Box2D never lets two non-dynamic bodies touch, so such a pair
 /// reports nothing.
-class PhysicsWorld {
+class PhysicsWorld : public SceneWorld {
   public:
     static constexpr float PTM_RATIO = 100.0f;
     /// Longest step taken at once (seconds); a longer frame is clamped.
@@ -33,7 +34,7 @@ class PhysicsWorld {
     static constexpr int DEBUGDRAW_NONE = 0, DEBUGDRAW_ALL = 0xff;
 
     explicit PhysicsWorld(Scene* scene);
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
 
     /// Gravity in scene units per second squared.
     void setGravity(const Vec2& gravity);
@@ -42,7 +43,7 @@ class PhysicsWorld {
     int getDebugDrawMask() const { return debugDrawMask_; }
     /// Advances dt seconds, at most MAX_STEP_SECONDS (the Director calls this once per frame). Does
     /// nothing when called from inside a contact callback.
-    void step(float dt);
+    void step(float dt) override;
     /// Bodies in the world.
     int getBodyCount() const;
 

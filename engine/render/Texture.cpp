@@ -1,7 +1,6 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -50,8 +49,7 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
     : width_(width), height_(height), pixels_(std::move(rgba)) {}
 
 Texture::~Texture() {
-    if (!backendHandle_) return;
-    if (Renderer* renderer = Director::getInstance().getRenderer()) renderer->releaseTexture(this);
+    if (backendHandle_ && backendOwner_) backendOwner_->releaseTexture(this);
 }
 
 void Texture::writePixels(int x, int y, int width, int height, const uint8_t* rgba) {

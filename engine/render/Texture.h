@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Renderer;
+
 /// How a texture is sampled when scaled.
 enum class TextureFilter { Nearest, Linear };
 
@@ -36,9 +38,14 @@ class Texture : public Ref {
     TextureFilter getFilter() const { return filter_; }
     const std::string& getPath() const { return path_; }
 
-    /// Renderer-owned handle (for example an SDL_Texture); created lazily by the renderer.
+    /// Renderer-owned handle (for example an SDL_Texture); created lazily by the renderer, which the
+    /// texture asks to release it when the texture goes away first.
     void* getBackendHandle() const { return backendHandle_; }
-    void setBackendHandle(void* handle) { backendHandle_ = handle; }
+    Renderer* getBackendOwner() const { return backendOwner_; }
+    void setBackendHandle(void* handle, Renderer* owner) {
+        backendHandle_ = handle;
+        backendOwner_ = handle ? owner : nullptr;
+    }
     /// True when the filter changed since the handle was made.
     bool isBackendDirty() const { return backendDirty_; }
     void setBackendDirty(bool dirty) { backendDirty_ = dirty; }
@@ -54,6 +61,7 @@ class Texture : public Ref {
     TextureFilter filter_ = TextureFilter::Linear;
     std::string path_;
     void* backendHandle_ = nullptr;
+    Renderer* backendOwner_ = nullptr;
     bool backendDirty_ = false;
     Rect changed_;
 };

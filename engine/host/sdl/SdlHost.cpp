@@ -163,7 +163,9 @@ SdlHost::~SdlHost() {
     touches_.cancelAll();
     shell_.reset();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
-    Director::getInstance().reset();
+    Director& director = Director::getInstance();
+    director.reset();
+    if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
     Audio::setBackend(Audio::createBackend("null"));
     Settings::resetInstance();
     renderer_.reset();

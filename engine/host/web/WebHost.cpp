@@ -108,7 +108,9 @@ class WebHost {
 
 WebHost::~WebHost() {
     touches_.cancelAll();
-    Director::getInstance().reset();
+    Director& director = Director::getInstance();
+    director.reset();
+    if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
     Audio::setBackend(Audio::createBackend("null"));
     Settings::resetInstance();
     renderer_.reset();

@@ -1,7 +1,6 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -34,14 +33,13 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool owns)
 }
 
 SdlRenderer::~SdlRenderer() {
-    if (Director::getInstance().getRenderer() == this) Director::getInstance().setRenderer(nullptr);
     // Textures may die while their holds are dropped, and their destructors may call releaseTexture:
     // the registry is emptied first so that call finds nothing.
     std::unordered_map<Texture*, Upload> uploads;
     uploads.swap(uploads_);
     for (auto& [texture, upload] : uploads) {
         SDL_DestroyTexture(upload.texture);
-        if (texture->getBackendHandle() == &upload) texture->setBackendHandle(nullptr);
+        if (texture->getBackendHandle() == &upload) texture->setBackendHandle(nullptr, nullptr);
     }
     uploads.clear();
     if (frame_) SDL_DestroyTexture(frame_);
@@ -120,7 +118,7 @@ SdlRenderer::Upload* SdlRenderer::createUpload(Texture* texture) {
     upload.texture = sdlTexture;
     upload.hold = Ptr<Texture>(texture);
     // Another renderer's upload keeps the handle; this one is then found through the registry.
-    if (!texture->getBackendHandle()) texture->setBackendHandle(&upload);
+    if (!texture->getBackendHandle()) texture->setBackendHandle(&upload, this);
     return &upload;
 }
 
@@ -243,7 +241,7 @@ void SdlRenderer::releaseUnused() {
 
 void SdlRenderer::destroyUpload(Texture* texture, Upload& upload) {
     SDL_DestroyTexture(upload.texture);
-    if (texture->getBackendHandle() == &upload) texture->setBackendHandle(nullptr);
+    if (texture->getBackendHandle() == &upload) texture->setBackendHandle(nullptr, nullptr);
 }
 
 void SdlRenderer::releaseTexture(Texture* texture) {
