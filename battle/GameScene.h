@@ -21,6 +21,7 @@ namespace engine {
 class PhysicsContact;
 class PhysicsWorld;
 class Sprite;
+class Texture;
 } // namespace engine
 
 /// The battle layer, tagged BattleContext::TAG_GAME_LAYER inside its physics scene. Only GAME_STATE_RUNNING
@@ -220,7 +221,7 @@ class GameScene : public engine::Layer, public BattleContext, public StageHost {
     void handleGameOverTap(const engine::Vec2& point);
     void leaveToMenu(_planetid planet, float fadeSeconds);
     void setShareButtonsVisible(bool visible);
-    void addBackgroundCopy(const std::string& file, int copy, int columns, int rows);
+    void addBackgroundCopy(engine::Texture* texture, int copy, int columns, int rows);
     void addStar();
 
     /// The rate prompt has been answered; its faded buttons no longer take taps.

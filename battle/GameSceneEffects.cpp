@@ -11,6 +11,7 @@
 #include "engine/core/ColorRect.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/Settings.h"
 #include "progress/StoredKeys.h"
 #include "stage/StageManager.h"
@@ -20,6 +21,7 @@ using namespace engine;
 namespace {
 
 constexpr int kBackgroundZ = -100;
+constexpr uint8_t kBackgroundOpacity = 200;
 constexpr int kStarZ = -10;
 constexpr int kStarCount = 30;
 constexpr float kScrollSeconds = 15.0f;
@@ -43,25 +45,30 @@ void GameScene::initBackground() {
         int columns = static_cast<int>(size.width / tileWidth + 1);
         int rows = static_cast<int>(size.height / tileHeight + 1);
         LogColor::green("[INFO] bg xcont = %d, ycount = %d", columns, rows);
-        for (int copy = 0; copy < 2; ++copy) addBackgroundCopy(file, copy, columns, rows);
+        // The tiles are the lowest layer, over the frame's black clear: their blended look is worked out
+        // once, and the tiles then draw opaque, without reading the screen beneath.
+        useNearest(probe);
+        Ptr<Texture> flat = probe->getTexture()->flattenedOver(Color3B::BLACK, kBackgroundOpacity);
+        if (flat) {
+            for (int copy = 0; copy < 2; ++copy) addBackgroundCopy(flat, copy, columns, rows);
+        }
     }
     addDamageFlash();
 }
 
-void GameScene::addBackgroundCopy(const std::string& file, int copy, int columns, int rows) {
+void GameScene::addBackgroundCopy(Texture* texture, int copy, int columns, int rows) {
     float width = Director::getInstance().getVisibleSize().width;
     for (int k = 0; k < rows; ++k) {
         for (int j = 0; j < columns; ++j) {
-            Ptr<Sprite> tile = Sprite::create(file);
+            Ptr<Sprite> tile = Sprite::createWithTexture(texture);
             if (!tile) return;
             float scale = width / tile->getContentSize().width;
             float tileWidth = tile->getContentSize().width * scale;
             float tileHeight = tile->getContentSize().height * scale;
             float gridHeight = float(rows) * tileHeight;
             Vec2 start(float(j) * tileWidth, float(k) * tileHeight + float(copy) * gridHeight);
-            useNearest(tile);
             tile->setScale(scale);
-            tile->setOpacity(200);
+            tile->setBlendMode(BlendMode::Opaque);
             tile->setAnchorPoint(Vec2(0, 0));
             tile->setPosition(start);
             tile->runAction(RepeatForever::create(Sequence::create(

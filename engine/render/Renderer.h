@@ -16,6 +16,7 @@ class Texture;
 enum class BlendMode {
     Normal,   ///< source alpha, one minus source alpha
     Additive, ///< source colour times its alpha, added (one, one on premultiplied colour)
+    Opaque,   ///< source replaces the screen: for layers that cover what lies beneath them
 };
 
 /// One vertex in screen pixels (origin top left, y down), with colour and texture coordinates.

@@ -45,6 +45,22 @@ Ptr<Texture> Texture::createFromFile(const std::string& path) {
     return texture;
 }
 
+Ptr<Texture> Texture::flattenedOver(const Color3B& backdrop, uint8_t opacity) const {
+    std::vector<uint8_t> flat(pixels_.size());
+    const uint8_t under[3] = {backdrop.r, backdrop.g, backdrop.b};
+    for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
+        // Rounded as unorm8 blending rounds: the alpha once, then each channel's mix.
+        unsigned alpha = (unsigned(pixels_[i + 3]) * opacity + 127) / 255;
+        for (size_t k = 0; k < 3; ++k)
+            flat[i + k] =
+                uint8_t((unsigned(pixels_[i + k]) * alpha + unsigned(under[k]) * (255 - alpha) + 127) / 255);
+        flat[i + 3] = 255;
+    }
+    Ptr<Texture> texture = createWithPixels(width_, height_, std::move(flat));
+    if (texture) texture->setFilter(filter_);
+    return texture;
+}
+
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
     : width_(width), height_(height), pixels_(std::move(rgba)) {}
 

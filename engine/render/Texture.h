@@ -23,6 +23,10 @@ class Texture : public Ref {
     static Ptr<Texture> createWithPixels(int width, int height, std::vector<uint8_t> rgba);
     /// Decodes an image file (PNG and the other formats SDL_image reads); null on failure (logged).
     static Ptr<Texture> createFromFile(const std::string& path);
+    /// This picture as it shows when drawn blended at `opacity` over an opaque `backdrop`: every pixel
+    /// opaque, so drawing it with BlendMode::Opaque gives the blended picture without reading the
+    /// screen. Same size and filter.
+    Ptr<Texture> flattenedOver(const Color3B& backdrop, uint8_t opacity) const;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }

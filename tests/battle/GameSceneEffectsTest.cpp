@@ -9,6 +9,8 @@
 #include "common/GameEvents.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/PhysicsContact.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 
 #include <cmath>
 
@@ -78,11 +80,17 @@ TEST_F(EffectsTest, FirstPlanetScrollsBg5AndInfinityBg2InTwoCopies) {
         std::vector<Sprite*> tiles = childrenAtZ(-100);
         ASSERT_FALSE(tiles.empty());
         EXPECT_EQ(tiles.size() % 2, 0u);
+        // Each tile shows the planet's picture as it looks at opacity 200 over the black clear, drawn
+        // opaque.
+        Texture* picture = TextureCache::getInstance().addImage(c.file);
+        ASSERT_NE(picture, nullptr);
+        Ptr<Texture> expected = picture->flattenedOver(Color3B::BLACK, 200);
         for (Sprite* tile : tiles) {
-            const std::string& path = tile->getTexture()->getPath();
-            EXPECT_EQ(path.substr(path.size() - std::string(c.file).size()), c.file);
+            EXPECT_EQ(tile->getTexture()->getPixels(), expected->getPixels());
+            EXPECT_EQ(tile->getTexture()->getFilter(), TextureFilter::Nearest);
+            EXPECT_EQ(tile->getBlendMode(), BlendMode::Opaque);
             EXPECT_FLOAT_EQ(tile->getBoundingBox().size.width, visible().width);
-            EXPECT_EQ(tile->getOpacity(), 200);
+            EXPECT_EQ(tile->getOpacity(), 255);
         }
         // Tiles move down and jump back: after a full scroll they are where they started.
         Vec2 start = tiles.front()->getPosition();

@@ -16,7 +16,15 @@ namespace {
 // its alpha before adding it: SDL's ADD mode (src-alpha, one). This is what one/one gives with
 // premultiplied pixels, and it keeps transparent texels and opacity fades right.
 SDL_BlendMode sdlBlendMode(BlendMode mode) {
-    return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    switch (mode) {
+    case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::Opaque:
+        return SDL_BLENDMODE_NONE;
+    case BlendMode::Normal:
+        break;
+    }
+    return SDL_BLENDMODE_BLEND;
 }
 
 SDL_ScaleMode sdlScaleMode(TextureFilter filter) {
@@ -134,17 +142,17 @@ void SdlRenderer::uploadChangedRect(Texture* texture, Upload& upload) {
     texture->clearChangedRect();
 }
 
-bool SdlRenderer::changesPixels(const Vertex& a, const Vertex& b, const Vertex& c) const {
-    // Both blend modes weigh the source by its alpha, so a fully transparent triangle leaves the frame as
-    // it was.
-    if (a.color.a == 0 && b.color.a == 0 && c.color.a == 0) return false;
+bool SdlRenderer::changesPixels(const Vertex& a, const Vertex& b, const Vertex& c, BlendMode blend) const {
+    // The blending modes weigh the source by its alpha, so a fully transparent triangle leaves the frame
+    // as it was; an opaque draw writes even a transparent source.
+    if (blend != BlendMode::Opaque && a.color.a == 0 && b.color.a == 0 && c.color.a == 0) return false;
     float left = std::min({a.x, b.x, c.x}), right = std::max({a.x, b.x, c.x});
     float top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
     return right > 0.0f && bottom > 0.0f && left < float(width_) && top < float(height_);
 }
 
 void SdlRenderer::collectVisibleIndices(const Vertex* vertices, int vertexCount, const int* indices,
-                                        int indexCount) {
+                                        int indexCount, BlendMode blend) {
     visibleIndices_.clear();
     const int count = indices && indexCount > 0 ? indexCount : vertexCount;
     for (int i = 0; i + 2 < count; i += 3) {
@@ -154,7 +162,7 @@ void SdlRenderer::collectVisibleIndices(const Vertex* vertices, int vertexCount,
         if (first < 0 || second < 0 || third < 0 || first >= vertexCount || second >= vertexCount ||
             third >= vertexCount)
             continue;
-        if (!changesPixels(vertices[first], vertices[second], vertices[third])) continue;
+        if (!changesPixels(vertices[first], vertices[second], vertices[third], blend)) continue;
         visibleIndices_.insert(visibleIndices_.end(), {first, second, third});
     }
 }
@@ -162,7 +170,7 @@ void SdlRenderer::collectVisibleIndices(const Vertex* vertices, int vertexCount,
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount, BlendMode blend) {
     if (vertexCount <= 0) return;
-    collectVisibleIndices(vertices, vertexCount, indices, indexCount);
+    collectVisibleIndices(vertices, vertexCount, indices, indexCount, blend);
     if (visibleIndices_.empty()) return;
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {

@@ -18,8 +18,8 @@ namespace engine {
 /// Draws through an SDL_Renderer. Every frame goes into a frame texture of the output size, so
 /// readPixels returns the last drawn frame at any time; present() shows it in the window.
 /// Consecutive triangles with the same texture and blend mode go out as one SDL_RenderGeometry call.
-/// Triangles that cannot change a pixel (every corner fully transparent, or wholly off the output) are
-/// dropped before they reach the batch, so they neither cost drawing nor split a batch.
+/// Triangles that cannot change a pixel (blended with every corner fully transparent, or wholly off the
+/// output) are dropped before they reach the batch, so they neither cost drawing nor split a batch.
 ///
 /// Textures are uploaded on first draw. The renderer holds a reference to each uploaded texture and
 /// frees the upload at the end of the first frame in which nobody else holds the texture, so a
@@ -70,9 +70,10 @@ class SdlRenderer : public Renderer {
     Upload* createUpload(Texture* texture);
     void uploadChangedRect(Texture* texture, Upload& upload);
     /// True when the triangle may change a pixel of the output.
-    bool changesPixels(const Vertex& a, const Vertex& b, const Vertex& c) const;
+    bool changesPixels(const Vertex& a, const Vertex& b, const Vertex& c, BlendMode blend) const;
     /// Fills visibleIndices_ with the indices of the triangles that may change a pixel.
-    void collectVisibleIndices(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void collectVisibleIndices(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                               BlendMode blend);
     void flush();
     void releaseUnused();
     void destroyUpload(Texture* texture, Upload& upload);

@@ -81,8 +81,13 @@ TEST_F(SdlRendererTest, BlendModesCombineStraightAlphaColours) {
         BlendMode blend;
         Pixel expected;
     };
-    const std::array<Case, 4> cases{{
+    const std::array<Case, 5> cases{{
         {"opaque normal replaces", {0, 0, 255, 255}, {0, 255, 0, 255}, BlendMode::Normal, {0, 255, 0, 255}},
+        {"opaque mode writes the source as it is",
+         {0, 0, 255, 255},
+         {10, 20, 30, 128},
+         BlendMode::Opaque,
+         {10, 20, 30, 128}},
         {"half normal mixes", {0, 0, 0, 255}, {255, 255, 255, 128}, BlendMode::Normal, {128, 128, 128, 255}},
         {"opaque additive adds",
          {0, 0, 200, 255},
@@ -165,8 +170,9 @@ TEST_F(SdlRendererTest, TrianglesThatCannotChangeAPixelAreDroppedWithoutSplittin
         int drawCalls; ///< the two quads of texture a around it stay one call when it is dropped
         int triangles;
     };
-    const std::array<Case, 7> cases{{
+    const std::array<Case, 8> cases{{
         {"transparent, normal", 20, 20, 0, BlendMode::Normal, 1, 4},
+        {"transparent, opaque mode writes it", 20, 20, 0, BlendMode::Opaque, 3, 6},
         {"transparent, additive", 20, 20, 0, BlendMode::Additive, 1, 4},
         {"left of the output", -8, 20, 255, BlendMode::Normal, 1, 4},
         {"below the output", 20, float(H), 255, BlendMode::Normal, 1, 4},
@@ -185,7 +191,7 @@ TEST_F(SdlRendererTest, TrianglesThatCannotChangeAPixelAreDroppedWithoutSplittin
         EXPECT_EQ(renderer->getTriangleCount(), c.triangles);
         std::vector<uint8_t> pixels = renderer->readPixels();
         expectNear(at(pixels, 6, 2), {255, 0, 0, 255}, 0);
-        if (c.alpha == 0) expectNear(at(pixels, 24, 24), {0, 0, 255, 255}, 0);
+        if (c.alpha == 0 && c.blend != BlendMode::Opaque) expectNear(at(pixels, 24, 24), {0, 0, 255, 255}, 0);
     }
     // A partly transparent quad keeps the triangle that has a visible corner.
     std::array<Vertex, 4> corners{{{0, 0, {255, 255, 255, 0}, 0, 0},
@@ -198,6 +204,42 @@ TEST_F(SdlRendererTest, TrianglesThatCannotChangeAPixelAreDroppedWithoutSplittin
     renderer->endFrame();
     EXPECT_EQ(renderer->getTriangleCount(), 1);
     EXPECT_GT(at(renderer->readPixels(), W - 2, H - 2).r, 200);
+}
+
+TEST_F(SdlRendererTest, AFlattenedTextureDrawnOpaqueLooksLikeTheTextureBlendedOverItsBackdrop) {
+    // 4x1: opaque colours, half and faint alpha, and a transparent texel.
+    Ptr<Texture> texture = Texture::createWithPixels(
+        4, 1, {255, 0, 0, 255, 30, 200, 90, 255, 250, 250, 250, 128, 100, 40, 200, 0});
+    texture->setFilter(TextureFilter::Nearest);
+    struct Case {
+        const char* name;
+        Color4B backdrop;
+        uint8_t opacity;
+    };
+    const std::array<Case, 3> cases{{
+        {"the battle's tiles over black", {0, 0, 0, 255}, 200},
+        {"full opacity over grey", {90, 90, 90, 255}, 255},
+        {"faint over a colour", {20, 140, 60, 255}, 37},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->beginFrame(c.backdrop);
+        quad(texture, 0, 0, W, H, {255, 255, 255, c.opacity}, BlendMode::Normal);
+        renderer->endFrame();
+        std::vector<uint8_t> blended = renderer->readPixels();
+        Ptr<Texture> flat = texture->flattenedOver({c.backdrop.r, c.backdrop.g, c.backdrop.b}, c.opacity);
+        ASSERT_NE(flat, nullptr);
+        EXPECT_EQ(flat->getFilter(), TextureFilter::Nearest);
+        renderer->beginFrame({255, 0, 255, 0}); // whatever lies beneath is replaced
+        quad(flat, 0, 0, W, H, {255, 255, 255, 255}, BlendMode::Opaque);
+        renderer->endFrame();
+        std::vector<uint8_t> opaque = renderer->readPixels();
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE(column);
+            int x = column * W / 4 + 2;
+            expectNear(at(opaque, x, H / 2), at(blended, x, H / 2), 1);
+        }
+    }
 }
 
 TEST_F(SdlRendererTest, UploadsLiveAsLongAsTheirTextures) {
