@@ -162,7 +162,7 @@ void StageManager::enemySpawnCallback(Node* scene, const ObjectSpawn& entry) {
 }
 
 void StageManager::addBossParts(Node* scene, Enemy* boss) {
-    auto attach = [this, scene, boss](_enemyid kind) -> Enemy* {
+    auto attach = [scene, boss](_enemyid kind) -> Enemy* {
         Ptr<Enemy> part = Enemy::createBossParts(boss, kind);
         if (!part) return nullptr;
         EnemyField::getInstance().add(scene, part);
