@@ -70,7 +70,8 @@ TEST_F(MenuFixture, FirstStartStoresTheSettingsOnceInTheDeviceLanguage) {
     EXPECT_FALSE(store().getBool(keys::DataHighSensitivity));
     EXPECT_TRUE(store().getBool(keys::DataScreenShake));
     EXPECT_TRUE(store().has(keys::DataAppRated));
-    // Flushed: a second connection sees the values.
+    // Flushed: once written, a second connection sees the values.
+    store().waitForWrites();
     EXPECT_EQ(engine::Settings::open(dir.file("settings.db"))->getInt(keys::DataLanguage), LANG_KOREAN);
 
     // Later starts leave the player's choices alone, whatever the device says.
