@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kPumpKey = "platformMessages";
 /// Wall time a frame may spend rasterising glyphs ahead of the labels that will draw them.
-constexpr double kGlyphWarmupMs = 1.0;
+constexpr double kGlyphWarmupMs = 0.5;
 
 } // namespace
 

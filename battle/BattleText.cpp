@@ -9,10 +9,10 @@
 
 namespace {
 
-/// Every character a catalogue text, a number or a suffix of a title may use.
+/// Every character the battle's texts use: the catalogue's, and the digits and signs that numbers and
+/// the titles' suffixes (" 1/5") add.
 std::string languageCharacters() {
-    std::string characters;
-    for (char c = ' '; c <= '~'; ++c) characters += c;
+    std::string characters = "0123456789 /";
     TextManager& texts = TextManager::getInstance();
     for (int id = 0; id < kTextCount; ++id) characters += texts.getText(id);
     return characters;

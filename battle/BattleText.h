@@ -16,8 +16,8 @@ class BattleText {
     static constexpr float kCountdownSize = 55.0f;
     static constexpr float kEndlessStatusSize = 40.0f;
 
-    /// Queues the glyphs of every battle text size: the stored language's catalogue and the printable
-    /// ASCII characters in the language font, and digits and signs in the English font. They are
-    /// rasterised a little each frame (engine::GlyphWarmup) from then on.
+    /// Queues the glyphs of every battle text size (engine::GlyphWarmup): the characters of the stored
+    /// language's catalogue and of numbers in the language font, and the HUD's digits in the English
+    /// font.
     static void prepareGlyphs();
 };
