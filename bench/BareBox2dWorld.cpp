@@ -60,3 +60,9 @@ double BareBox2dWorld::timedStep(float dt) {
     world_->Step(dt, engine::PhysicsWorld::VELOCITY_ITERATIONS, engine::PhysicsWorld::POSITION_ITERATIONS);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
+
+double BareBox2dWorld::timedSteps(float dt, int steps) {
+    double total = 0.0;
+    for (int i = 0; i < steps; ++i) total += timedStep(dt);
+    return steps > 0 ? total / steps : 0.0;
+}

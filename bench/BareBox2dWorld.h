@@ -20,6 +20,10 @@ class BareBox2dWorld {
 
     /// One step as the game takes it (same iterations, no continuous collision); seconds spent.
     double timedStep(float dt);
+    /// `steps` more steps; mean seconds per step. The first timed step never moves a body out of the
+    /// broad-phase box Box2D fitted ahead of its motion on the copy's first step; a run of steps also
+    /// pays the refits that velocity-driven bodies need every few steps.
+    double timedSteps(float dt, int steps);
     int bodyCount() const { return world_->GetBodyCount(); }
     int sensorCount() const { return sensors_; }
 

@@ -179,7 +179,8 @@ const b2World* gameWorld() {
 }
 
 /// The game's frame at infinity round 7 against a bare Box2D step over a copy of the same bodies, each
-/// moving by velocity; each iteration is one game frame and one bare step on that frame's bodies.
+/// moving by velocity; each iteration is one game frame, then one bare step on that frame's bodies and
+/// a run of six (the steady figure).
 void BM_GameFrameVsBareBox2d(benchmark::State& state) {
     const Moment& moment = kMoments[std::size(kMoments) - 1];
     BattleRig rig(moment.planet, kSeed);
@@ -188,7 +189,7 @@ void BM_GameFrameVsBareBox2d(benchmark::State& state) {
         return;
     }
     constexpr float dt = 1.0f / 60.0f;
-    FrameStats game, bare;
+    FrameStats game, bare, steady;
     int bodies = 0, sensors = 0;
     float profiledMs = 0.0f;
     for (auto _ : state) {
@@ -201,14 +202,21 @@ void BM_GameFrameVsBareBox2d(benchmark::State& state) {
         if (!gameWorld()) continue;
         profiledMs = std::max(profiledMs, gameWorld()->GetProfile().step);
         BareBox2dWorld copy(*gameWorld(), before, dt);
-        bare.add(copy.timedStep(dt) * 1000.0);
+        double first = copy.timedStep(dt);
+        bare.add(first * 1000.0);
+        constexpr int kSteadySteps = 6;
+        steady.add((first + copy.timedSteps(dt, kSteadySteps - 1) * (kSteadySteps - 1)) / kSteadySteps *
+                   1000.0);
         bodies = std::max(bodies, copy.bodyCount());
         sensors = std::max(sensors, copy.sensorCount());
     }
     double ratio = bare.percentile(50) > 0 ? game.percentile(50) / bare.percentile(50) : 0.0;
+    double steadyRatio = steady.percentile(50) > 0 ? game.percentile(50) / steady.percentile(50) : 0.0;
     state.counters["game_median_ms"] = game.percentile(50);
     state.counters["bare_box2d_median_ms"] = bare.percentile(50);
     state.counters["ratio"] = ratio;
+    state.counters["bare_box2d_steady_median_ms"] = steady.percentile(50);
+    state.counters["steady_ratio"] = steadyRatio;
     state.counters["peak_bodies"] = bodies;
     state.counters["peak_sensors"] = sensors;
     // Box2D's own step timer: 0 while the engine keeps the library from reading the clock.
@@ -216,6 +224,8 @@ void BM_GameFrameVsBareBox2d(benchmark::State& state) {
     FrameStats::writeCsv("game_vs_bare_box2d", {{"game_median_ms", game.percentile(50)},
                                                 {"bare_box2d_median_ms", bare.percentile(50)},
                                                 {"ratio", ratio},
+                                                {"bare_box2d_steady_median_ms", steady.percentile(50)},
+                                                {"steady_ratio", steadyRatio},
                                                 {"peak_bodies", double(bodies)},
                                                 {"peak_sensors", double(sensors)}});
 }
