@@ -144,12 +144,16 @@ struct AffineTransform {
 inline Rect AffineTransform::applyToRect(const Rect& r) const {
     Vec2 p[4] = {apply({r.getMinX(), r.getMinY()}), apply({r.getMaxX(), r.getMinY()}),
                  apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
+    // std::fmin and std::fmax without a call into the maths library, with their result for every value
+    // arithmetic yields: a NaN gives the other value, and of two equal values (0 and -0) the second.
+    auto lower = [](float acc, float v) { return v != v ? acc : (acc < v ? acc : v); };
+    auto higher = [](float acc, float v) { return v != v ? acc : (acc > v ? acc : v); };
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (const Vec2& q : p) {
-        minX = std::fmin(minX, q.x);
-        maxX = std::fmax(maxX, q.x);
-        minY = std::fmin(minY, q.y);
-        maxY = std::fmax(maxY, q.y);
+        minX = lower(minX, q.x);
+        maxX = higher(maxX, q.x);
+        minY = lower(minY, q.y);
+        maxY = higher(maxY, q.y);
     }
     return {minX, minY, maxX - minX, maxY - minY};
 }
