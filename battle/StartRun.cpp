@@ -13,12 +13,16 @@ constexpr float kBattleDesignHeight = 1156.0f;
 
 } // namespace
 
-engine::Ptr<engine::Scene> startRun(_planetid planet, _playershiptype ship, RunBonuses bonuses) {
+void prepareRun(_planetid planet, _playershiptype ship, RunBonuses bonuses) {
     Player::createPlayer(ship, bonuses.coin, bonuses.video);
     StageManager* stage = StageManager::getInstance();
     stage->currentPlanet = planet;
     stage->reset();
     BulletManager::getInstance().reset();
     engine::Director::getInstance().setDesignResolutionSize(kBattleDesignWidth, kBattleDesignHeight);
+}
+
+engine::Ptr<engine::Scene> startRun(_planetid planet, _playershiptype ship, RunBonuses bonuses) {
+    prepareRun(planet, ship, bonuses);
     return GameScene::createScene();
 }

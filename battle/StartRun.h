@@ -16,3 +16,7 @@ struct RunBonuses {
 /// caller to run or to replace the current scene with (null when it cannot be made). Paying for the
 /// coin bonus stays with the caller.
 engine::Ptr<engine::Scene> startRun(_planetid planet, _playershiptype ship, RunBonuses bonuses = {});
+
+/// All of startRun but the battle scene, for a host that runs the run on a battle layer of its own
+/// (the stage and combat test fixtures): the ship is made but added to no scene.
+void prepareRun(_planetid planet, _playershiptype ship, RunBonuses bonuses = {});

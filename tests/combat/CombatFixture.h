@@ -2,6 +2,7 @@
 // A headless battle for combat tests: null audio, every picture as a plain frame, a physics scene
 // with a stand-in battle layer that records explosions and HUD calls and routes contacts.
 
+#include "battle/StartRun.h"
 #include "combat/BattleContext.h"
 #include "combat/Buddy.h"
 #include "combat/Bullet.h"
@@ -178,9 +179,10 @@ class CombatFixture : public ::testing::Test {
     /// Removes an enemy the way the stage manager's sweep does.
     void remove(Enemy* enemy) { EnemyField::getInstance().remove(enemy); }
 
-    /// A ship in the battle layer, ready, at a point.
+    /// A run started as the menu starts one (the stage is not played): its ship in the battle layer,
+    /// ready, at a point. The field and the bullet lists start empty.
     Player* ship(_playershiptype type = SHIP_K123, const engine::Vec2& at = {550, 300}) {
-        Player::createPlayer(type, BONUS_NONE, BONUS_NONE);
+        prepareRun(PLANET_1, type);
         Player* player = Player::getInstance();
         EXPECT_NE(player, nullptr);
         battle->addChild(player);

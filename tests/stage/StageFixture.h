@@ -1,8 +1,10 @@
 #pragma once
 // A headless battle for stage tests: a physics scene with a layer tagged 1 that runs the stage
-// manager's sweep every frame, the game's atlases, a ship parked far off the field, seeded randomness.
+// manager's sweep every frame, the game's atlases, a run started with a ship parked far off the
+// field, seeded randomness.
 
 #include "battle/GameScene.h"
+#include "battle/StartRun.h"
 #include "combat/Enemy.h"
 #include "combat/EnemyField.h"
 #include "combat/Item.h"
@@ -60,12 +62,7 @@ class StageFixture : public ::testing::Test {
         layer = StageTestLayer::create();
         scene->addChild(layer, 0, 1);
         director.runWithScene(scene);
-        Player::createPlayer(SHIP_K123, BONUS_NONE, BONUS_NONE);
-        ASSERT_NE(Player::getInstance(), nullptr);
-        layer->addChild(Player::getInstance());
-        parkShip();
-        manager->currentPlanet = PLANET_2;
-        manager->reset();
+        startStage(PLANET_2);
     }
 
     void TearDown() override {
@@ -79,6 +76,14 @@ class StageFixture : public ::testing::Test {
         engine::Settings::setDefaultPath("");
     }
 
+    /// A run of `planet` started as the menu starts one, on the stand-in layer: a new ship (parked),
+    /// the stage manager reset for the planet, the field and the bullets empty.
+    void startStage(_planetid planet) {
+        prepareRun(planet, SHIP_K123);
+        ASSERT_NE(Player::getInstance(), nullptr);
+        layer->addChild(Player::getInstance());
+        parkShip();
+    }
     /// Keeps the ship out of reach of every item and the coin magnet.
     void parkShip() { Player::getInstance()->setPosition(-20000.0f, -20000.0f); }
     float width() const { return engine::Director::getInstance().getVisibleSize().width; }

@@ -115,8 +115,7 @@ TEST_F(StageScheduleTest, PlanetEightWaitsForItsSecondBossEvenWhenTheFirstFallsE
     int clears = 0;
     engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
         game_events::kStageClear, [&clears](engine::EventCustom&) { ++clears; });
-    manager->currentPlanet = PLANET_8;
-    manager->reset();
+    startStage(PLANET_8);
     auto bosses = [this] {
         return std::count_if(field.enemies.begin(), field.enemies.end(),
                              [](const engine::Ptr<Enemy>& e) { return e->enemyId == ENEMY_BOSS1; });
@@ -145,8 +144,7 @@ TEST_F(StageScheduleTest, TheLastWaveOfTheInfinityListStartsTheNextRoundInsteadO
     int clears = 0;
     engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
         game_events::kStageClear, [&clears](engine::EventCustom&) { ++clears; });
-    manager->currentPlanet = PLANET_INFINITY;
-    manager->reset();
+    startStage(PLANET_INFINITY);
     manager->coinCount = 12;
     manager->waveIndex = manager->waveCount;
     manager->waitingForWaveEnd = true;
@@ -219,8 +217,7 @@ TEST_F(StageScheduleTest, ACoinPastTheSideIsRemovedButAWeaponItemIsNot) {
 }
 
 TEST_F(StageScheduleTest, InfinityRestartKeepsCoinsAndKillsAndSpeedsUp) {
-    manager->currentPlanet = PLANET_INFINITY;
-    manager->reset();
+    startStage(PLANET_INFINITY);
     manager->coinCount = 7;
     manager->killCount = 3;
     manager->waveIndex = 4;
