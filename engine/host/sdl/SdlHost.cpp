@@ -204,7 +204,8 @@ bool SdlHost::open() {
         Log::warn("[window] no renderer for the window: %s", SDL_GetError());
         return false;
     }
-    renderer_ = std::make_unique<SdlRenderer>(nullptr, renderer, true);
+    // Frames go straight into the window: a frame texture would cost a full-screen copy every frame.
+    renderer_ = std::make_unique<SdlRenderer>(nullptr, renderer, true, SdlRenderer::FrameTarget::Window);
     Log::print("[window] %dx%d window, \"%s\" renderer", renderer_->getOutputWidth(),
                renderer_->getOutputHeight(), renderer_->getDriverName().c_str());
     // The scene is laid out once for the launch window's shape; later sizes only rescale it.
@@ -521,6 +522,7 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
         syncFrameSize();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        if (!renderer_->hasFrameToPresent()) Director::getInstance().drawScene();
         renderer_->present();
         break;
     case SDL_WINDOWEVENT_CLOSE:

@@ -53,7 +53,8 @@ int renderDriverIndex() {
 
 } // namespace
 
-std::unique_ptr<SdlRenderer> OffscreenRenderer::create(int width, int height) {
+std::unique_ptr<SdlRenderer> OffscreenRenderer::create(int width, int height,
+                                                       SdlRenderer::FrameTarget target) {
     if (!startVideo()) return nullptr;
     int index = renderDriverIndex();
     SDL_Window* window = nullptr;
@@ -72,7 +73,7 @@ std::unique_ptr<SdlRenderer> OffscreenRenderer::create(int width, int height) {
         if (window) SDL_DestroyWindow(window);
         return nullptr;
     }
-    auto made = std::make_unique<SdlRenderer>(window, renderer, true);
+    auto made = std::make_unique<SdlRenderer>(window, renderer, true, target);
     made->setWaitForEachFrame(true);
     return made;
 }

@@ -15,7 +15,8 @@ class OffscreenRenderer {
     /// A renderer of `width` × `height` pixels that waits for each frame to be drawn; null (logged)
     /// when the offscreen OpenGL renderer cannot be created. SDL video, once started here, stays up
     /// until the process ends.
-    static std::unique_ptr<SdlRenderer> create(int width, int height);
+    static std::unique_ptr<SdlRenderer>
+    create(int width, int height, SdlRenderer::FrameTarget target = SdlRenderer::FrameTarget::Texture);
     /// True when create() can succeed here (tried once, then remembered).
     static bool isAvailable();
 };

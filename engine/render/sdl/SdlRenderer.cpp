@@ -33,8 +33,8 @@ SDL_ScaleMode sdlScaleMode(TextureFilter filter) {
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool owns)
-    : window_(window), renderer_(renderer), owns_(owns) {
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool owns, FrameTarget target)
+    : window_(window), renderer_(renderer), owns_(owns), target_(target) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) driverName_ = info.name;
     createFrameTexture();
@@ -65,7 +65,8 @@ void SdlRenderer::createFrameTexture() {
         Log::warn("[render] cannot read the output size: %s", SDL_GetError());
         width_ = height_ = 0;
     }
-    if (width_ <= 0 || height_ <= 0) return;
+    framePending_ = false;
+    if (width_ <= 0 || height_ <= 0 || target_ == FrameTarget::Window) return;
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
     if (!frame_) {
         // Without a frame texture the window's back buffer is drawn to; readPixels then works
@@ -230,6 +231,7 @@ void SdlRenderer::endFrame() {
     // their memory) faster than it draws them.
     if (waitEachFrame_) finish();
     releaseUnused();
+    framePending_ = true;
 }
 
 void SdlRenderer::releaseUnused() {
@@ -284,11 +286,15 @@ void SdlRenderer::finish() {
 
 void SdlRenderer::present() {
     flush();
+    // Swapping a back buffer that holds no new frame would show whatever it holds; the window keeps
+    // the frame it shows instead.
+    if (!hasFrameToPresent()) return;
     if (frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
+    framePending_ = false;
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
 }
 

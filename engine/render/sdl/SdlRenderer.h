@@ -1,5 +1,5 @@
 #pragma once
-// The Renderer over SDL2's SDL_Renderer: batched SDL_RenderGeometry into a frame texture.
+// The Renderer over SDL2's SDL_Renderer: batched SDL_RenderGeometry into a frame texture or the window.
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -15,8 +15,11 @@ struct SDL_Vertex;
 
 namespace engine {
 
-/// Draws through an SDL_Renderer. Every frame goes into a frame texture of the output size, so
-/// readPixels returns the last drawn frame at any time; present() shows it in the window.
+/// Draws through an SDL_Renderer. By default every frame goes into a frame texture of the output size,
+/// so readPixels returns the last drawn frame at any time and present() shows it in the window, at the
+/// cost of copying it there. A window's renderer can draw straight into the window instead: readPixels
+/// then works until the frame is presented, and a frame must be drawn again before it can be presented
+/// again (hasFrameToPresent).
 /// Consecutive triangles with the same texture and blend mode go out as one SDL_RenderGeometry call.
 /// Triangles that cannot change a pixel (blended with every corner fully transparent, or wholly off the
 /// output) are dropped before they reach the batch, so they neither cost drawing nor split a batch.
@@ -26,8 +29,11 @@ namespace engine {
 /// texture's upload never outlives it and never dangles, whatever order things are destroyed in.
 class SdlRenderer : public Renderer {
   public:
+    /// Where frames are drawn: a frame texture kept between frames, or the window's back buffer.
+    enum class FrameTarget { Texture, Window };
     /// Draws with `renderer` into `window`; with `owns` both are destroyed with this object.
-    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool owns);
+    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool owns,
+                FrameTarget target = FrameTarget::Texture);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -48,8 +54,12 @@ class SdlRenderer : public Renderer {
     /// With `wait`, every endFrame waits until the frame is drawn (see finish): a renderer no window
     /// paces then holds one frame's work at a time.
     void setWaitForEachFrame(bool wait) { waitEachFrame_ = wait; }
-    /// Shows the last drawn frame in the window.
+    /// Shows the last drawn frame in the window; drawing straight to the window, does nothing until a
+    /// new frame is drawn.
     void present();
+    /// True when present() has a frame to show: always with a frame texture; drawing straight to the
+    /// window, only from the end of a frame until it is presented (a presented back buffer is undefined).
+    bool hasFrameToPresent() const { return frame_ != nullptr || framePending_; }
     /// Follows a change of the window's size: the frame texture takes the new output size.
     void resize();
     /// Name of the SDL render driver ("opengl", "opengles2", …).
@@ -82,7 +92,9 @@ class SdlRenderer : public Renderer {
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     bool owns_;
+    FrameTarget target_;
     SDL_Texture* frame_ = nullptr;
+    bool framePending_ = false; ///< a frame drawn straight to the window and not presented yet
     int width_ = 0;
     int height_ = 0;
     std::string driverName_;

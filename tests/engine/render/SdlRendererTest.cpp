@@ -301,6 +301,29 @@ TEST_F(SdlRendererTest, AClipRectKeepsDrawingOffTheBarsUntilTheFrameEnds) {
     expectNear(at(pixels, 8, 24), {255, 0, 0, 255});
 }
 
+TEST_F(SdlRendererTest, DrawingStraightToTheWindowReadsBackUntilTheFrameIsPresented) {
+    std::unique_ptr<SdlRenderer> direct = OffscreenRenderer::create(W, H, SdlRenderer::FrameTarget::Window);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_FALSE(direct->hasFrameToPresent());
+    direct->beginFrame({0, 0, 255, 255});
+    std::array<Vertex, 3> corner{
+        {{0, 0, {255, 0, 0, 255}, 0, 0}, {16, 0, {255, 0, 0, 255}, 0, 0}, {0, 16, {255, 0, 0, 255}, 0, 0}}};
+    direct->drawTriangles(nullptr, corner.data(), 3, nullptr, 0, BlendMode::Normal);
+    direct->endFrame();
+    EXPECT_TRUE(direct->hasFrameToPresent());
+    std::vector<uint8_t> pixels = direct->readPixels();
+    ASSERT_EQ(pixels.size(), size_t(W) * H * 4);
+    expectNear(at(pixels, 1, 1), {255, 0, 0, 255}, 0); // top left stays top left
+    expectNear(at(pixels, W - 1, H - 1), {0, 0, 255, 255}, 0);
+    direct->present();
+    EXPECT_FALSE(direct->hasFrameToPresent()); // the next present needs a frame drawn again
+    // The frame texture keeps its frame for any number of presents.
+    renderer->beginFrame({0, 0, 0, 255});
+    renderer->endFrame();
+    renderer->present();
+    EXPECT_TRUE(renderer->hasFrameToPresent());
+}
+
 TEST_F(SdlRendererTest, CaptureWritesAPngOfTheOutputSize) {
     TempDirectory dir;
     renderer->beginFrame({10, 20, 30, 255});
