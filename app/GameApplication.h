@@ -2,8 +2,8 @@
 // The application object of Quillfire: start-up, and the moves to the background and back.
 
 #include "common/Enums.h"
-#include "engine/core/Application.h"
 #include "engine/core/Node.h"
+#include "engine/host/Application.h"
 
 #include <memory>
 #include <optional>

@@ -2,9 +2,9 @@
 
 #include "battle/GameScene.h"
 #include "common/Enums.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/host/Application.h"
 
 #include <cmath>
 

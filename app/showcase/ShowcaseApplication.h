@@ -1,7 +1,7 @@
 #pragma once
 // The engine showcase program: one screen that exercises the engine; kept as an engine test.
 
-#include "engine/core/Application.h"
+#include "engine/host/Application.h"
 #include "engine/host/TouchTracker.h"
 
 #include <memory>

@@ -1,4 +1,6 @@
-#include "engine/core/Application.h"
+#include "engine/host/Application.h"
+
+#include "engine/host/HostShell.h"
 
 namespace engine {
 
@@ -16,6 +18,10 @@ Application::~Application() {
 
 Application* Application::getInstance() {
     return instance;
+}
+
+std::unique_ptr<HostShell> Application::createHostShell() {
+    return nullptr;
 }
 
 } // namespace engine
