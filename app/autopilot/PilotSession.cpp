@@ -20,6 +20,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/storage/Settings.h"
 #include "menu/MenuScene.h"
+#include "platform/DesktopPlatformBridge.h"
 #include "progress/BadgeManager.h"
 #include "progress/StoredKeys.h"
 #include "stage/StageManager.h"
@@ -65,14 +66,24 @@ class DataDirectory {
         }
     }
     ~DataDirectory() {
+        if (!owned_) return;
+        closeFilesWithin();
         std::error_code ignored;
-        if (owned_) std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(path_, ignored);
     }
     const std::string& path() const { return path_; }
 
   private:
     static constexpr const char* kPrefix = "quillfire-pilot-";
     static constexpr const char* kOwnerFile = "owner.pid";
+
+    // The store's and the score board's writer threads may still be committing into the folder: they
+    // finish, and the board closes, before the folder goes, or their commit fails on vanished files.
+    static void closeFilesWithin() {
+        Settings::getInstance().waitForWrites();
+        if (dynamic_cast<DesktopPlatformBridge*>(&PlatformBridge::getInstance()) != nullptr)
+            PlatformBridge::setInstance(nullptr);
+    }
 
     // A folder whose owner has died; one still without an owner file may be in the making.
     static bool stale(const std::filesystem::path& folder) {
