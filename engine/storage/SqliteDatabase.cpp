@@ -3,10 +3,13 @@
 #include "engine/base/Log.h"
 #include "engine/storage/SqliteStatement.h"
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 
@@ -27,6 +30,11 @@ std::function<void()>& commitObserver() {
 int notifyCommit(void*) {
     if (commitObserver()) commitObserver()();
     return 0; // 0 lets the commit go ahead
+}
+
+bool isBusyCode(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 bool isDamageCode(int code) {
@@ -99,7 +107,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, co
     if (fs::is_symlink(path, ec))
         reason = "it is a symbolic link, which is not followed";
     else
-        result = database->tryOpen(openName(path), schemaSql, reason);
+        result = database->openWhenFree(openName(path), schemaSql, reason);
     if (result == OpenResult::Damaged) {
         database->close();
         database->movedAside_ = moveAside(path);
@@ -108,7 +116,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, co
         } else {
             Log::colored(255, 0, 0, "[ERROR] %s is damaged (%s); moved it to %s and started a fresh store",
                          path.c_str(), reason.c_str(), database->movedAside_.c_str());
-            result = database->tryOpen(openName(path), schemaSql, reason);
+            result = database->openWhenFree(openName(path), schemaSql, reason);
         }
     }
     if (result != OpenResult::Ok) {
@@ -142,6 +150,21 @@ void SqliteDatabase::close() {
     db_ = nullptr;
 }
 
+// Opening switches the file to its journal mode, which needs the file to itself for a moment. When
+// other instances open it at the same time SQLite may refuse at once instead of waiting (a wait could
+// deadlock), so the open is tried again, a little later each time, for up to the busy timeout.
+SqliteDatabase::OpenResult SqliteDatabase::openWhenFree(const std::string& file, const char* schemaSql,
+                                                        std::string& reason) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (int attempt = 1;; ++attempt) {
+        OpenResult result = tryOpen(file, schemaSql, reason);
+        if (result != OpenResult::Busy) return result;
+        close();
+        if (std::chrono::steady_clock::now() >= deadline) return OpenResult::Failed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(5 * attempt, 50)));
+    }
+}
+
 SqliteDatabase::OpenResult SqliteDatabase::tryOpen(const std::string& file, const char* schemaSql,
                                                    std::string& reason) {
     int code = sqlite3_open_v2(file.c_str(), &db_,
@@ -168,6 +191,7 @@ SqliteDatabase::OpenResult SqliteDatabase::tryOpen(const std::string& file, cons
     if (code != SQLITE_OK) {
         reason = error ? error : sqlite3_errstr(code);
         sqlite3_free(error);
+        if (isBusyCode(code)) return OpenResult::Busy;
         return isDamageCode(code) ? OpenResult::Damaged : OpenResult::Failed;
     }
     return OpenResult::Ok;
@@ -175,7 +199,9 @@ SqliteDatabase::OpenResult SqliteDatabase::tryOpen(const std::string& file, cons
 
 SqliteDatabase::OpenResult SqliteDatabase::failure(std::string& reason) const {
     reason = sqlite3_errmsg(db_);
-    return isDamageCode(sqlite3_errcode(db_)) ? OpenResult::Damaged : OpenResult::Failed;
+    int code = sqlite3_errcode(db_);
+    if (isBusyCode(code)) return OpenResult::Busy;
+    return isDamageCode(code) ? OpenResult::Damaged : OpenResult::Failed;
 }
 
 bool SqliteDatabase::exec(const char* sql) {

@@ -57,8 +57,9 @@ class SqliteDatabase {
   private:
     explicit SqliteDatabase(std::string path) : path_(std::move(path)) {}
 
-    enum class OpenResult { Ok, Damaged, Failed };
+    enum class OpenResult { Ok, Damaged, Failed, Busy };
     OpenResult tryOpen(const std::string& file, const char* schemaSql, std::string& reason);
+    OpenResult openWhenFree(const std::string& file, const char* schemaSql, std::string& reason);
     OpenResult failure(std::string& reason) const;
     void close();
 

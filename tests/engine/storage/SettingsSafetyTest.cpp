@@ -73,6 +73,43 @@ TEST_F(SettingsSafetyTest, SeveralProcessesAddUpExactly) {
     EXPECT_EQ(store->getInt("coins"), kProcesses * kRounds);
 }
 
+// Instances started together all open a store that does not exist yet: the first to create it
+// must not leave the others "locked" out and keeping their progress in memory only.
+TEST_F(SettingsSafetyTest, SeveralProcessesOpeningANewStoreAtOnceAllKeepIt) {
+    constexpr int kProcesses = 8, kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        std::string path = dir.file("fresh-" + std::to_string(round) + ".db");
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kProcesses; ++i) {
+            pid_t pid = fork();
+            if (pid == 0) {
+                close(gate[1]);
+                char none;
+                (void)read(gate[0], &none, 1); // returns when the parent closes the gate: all start at once
+                auto store = Settings::open(path);
+                store->setInt("instance-" + std::to_string(i), i + 1);
+                store->flush();
+                store->waitForWrites();
+                _exit(store->problem().empty() ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        int failed = 0;
+        for (pid_t pid : children) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            failed += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+        }
+        ASSERT_EQ(failed, 0) << "round " << round;
+        auto store = Settings::open(path);
+        for (int i = 0; i < kProcesses; ++i) EXPECT_EQ(store->getInt("instance-" + std::to_string(i)), i + 1);
+    }
+}
+
 TEST_F(SettingsSafetyTest, AKillInsideATransactionKeepsAllOrNothing) {
     {
         auto store = Settings::open(dbPath);
