@@ -1,9 +1,11 @@
 #include "engine/host/Host.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Entropy.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
+#include "engine/core/Director.h"
 #include "engine/storage/Settings.h"
 
 #include <algorithm>
@@ -54,6 +56,14 @@ void useClockFor(const HostOptions& options) {
         Clock::useVirtual();
     else
         Clock::useWall();
+}
+
+void releaseEngine(const Renderer* renderer) {
+    Director& director = Director::getInstance();
+    director.reset();
+    if (director.getRenderer() == renderer) director.setRenderer(nullptr);
+    Audio::setBackend(Audio::createBackend("null"));
+    Settings::resetInstance();
 }
 
 } // namespace engine

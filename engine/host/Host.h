@@ -9,6 +9,7 @@
 namespace engine {
 
 class Application;
+class Renderer;
 
 /// Options shared by the hosts, parsed from the command line.
 struct HostOptions {
@@ -40,6 +41,10 @@ void applyCommonOptions(const HostOptions& options);
 /// A window host's clock: driven runs (replays, the autopilot) step the virtual clock from the start,
 /// as the headless host does; a player's run follows the wall clock.
 void useClockFor(const HostOptions& options);
+
+/// What a window host does before it lets go of its renderer: the running scenes end, the director
+/// forgets `renderer`, sound falls silent and the settings store closes (its writer finishing first).
+void releaseEngine(const Renderer* renderer);
 
 /// Shows a message box with a launch error (the window host's way of saying why it will not start);
 /// does nothing when no display is available.

@@ -12,7 +12,6 @@
 #include "engine/host/VolumeBar.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/sdl/SdlRenderer.h"
-#include "engine/storage/Settings.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -163,11 +162,7 @@ SdlHost::~SdlHost() {
     touches_.cancelAll();
     shell_.reset();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
-    Director& director = Director::getInstance();
-    director.reset();
-    if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
-    Audio::setBackend(Audio::createBackend("null"));
-    Settings::resetInstance();
+    releaseEngine(renderer_.get());
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();

@@ -10,7 +10,6 @@
 #include "engine/host/web/BrowserInput.h"
 #include "engine/host/web/BrowserStore.h"
 #include "engine/render/sdl/SdlRenderer.h"
-#include "engine/storage/Settings.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -108,11 +107,7 @@ class WebHost {
 
 WebHost::~WebHost() {
     touches_.cancelAll();
-    Director& director = Director::getInstance();
-    director.reset();
-    if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
-    Audio::setBackend(Audio::createBackend("null"));
-    Settings::resetInstance();
+    releaseEngine(renderer_.get());
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
