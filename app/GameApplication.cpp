@@ -16,6 +16,7 @@
 #include "platform/DesktopOverlays.h"
 #include "platform/HostHooks.h"
 #include "platform/PlatformBridge.h"
+#include "platform/RecoveryNotice.h"
 #include "platform/SavedNotice.h"
 #include "progress/BadgeManager.h"
 #include "progress/StoredKeys.h"
@@ -96,6 +97,8 @@ void GameApplication::installMessagePump() {
 }
 
 void GameApplication::watchStorage() {
+    // A store restored from its copy (or found past saving) is told first, once.
+    if (RecoveryNotice::showWaiting()) return;
     if (toldStorageProblem) return;
     std::string problem = Settings::getInstance().problem();
     if (problem.empty()) return;

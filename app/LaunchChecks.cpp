@@ -1,6 +1,7 @@
 #include "app/LaunchChecks.h"
 
 #include "common/ResourceInventory.h"
+#include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/core/Label.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -8,15 +9,20 @@
 #include "engine/storage/Settings.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 using namespace engine;
 
 namespace {
+
+/// The file the write probe makes and removes again.
+constexpr const char* kProbeFile = ".write-check";
 
 // Writes and syncs a small file, then removes it: a read-only folder or a full disk shows here.
 std::string writeProblem(const std::string& path) {
@@ -30,15 +36,58 @@ std::string writeProblem(const std::string& path) {
     return reason;
 }
 
+// The probe's file is the game's own: a symbolic link in its place was planted, so the link itself is
+// removed (unlink never touches what it points to) and the probe tried again.
+std::string probeProblem(const std::string& folder) {
+    std::string path = folder + "/" + kProbeFile;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (::unlink(path.c_str()) != 0)
+            return path + " is a symbolic link the game did not make and cannot be removed (" +
+                   std::strerror(errno) + "); remove that link";
+        Log::warn("[launch] removed the symbolic link %s, which the game did not make", path.c_str());
+    }
+    return writeProblem(path);
+}
+
+// While the launch check opens the store, the store's own lines stay off the terminal: the check
+// prints its one line itself (the log file is not open yet).
+class QuietLog {
+  public:
+    QuietLog() : was_(Log::isQuiet()) { Log::setQuiet(true); }
+    ~QuietLog() { Log::setQuiet(was_); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+  private:
+    bool was_;
+};
+
 } // namespace
 
 std::string LaunchChecks::dataFolderProblem(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) return "the data folder " + folder + " cannot be used: " + error.message();
-    std::string problem = Settings::open(folder + "/settings.db")->problem();
-    if (problem.empty()) problem = writeProblem(folder + "/.write-check");
+    std::string problem = probeProblem(folder);
+    if (problem.empty()) {
+        QuietLog quiet;
+        problem = Settings::open(folder + "/settings.db")->problem();
+    }
     return problem.empty() ? "" : "the data folder " + folder + " cannot keep progress: " + problem;
+}
+
+std::string LaunchChecks::outputProblem(const std::string& option, const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return option + " " + path + " names a folder, not a file";
+    // The file is written beside its name and renamed over it; the same temporary shows any problem.
+    std::string temporary = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return option + " cannot write " + path + ": " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return "";
 }
 
 std::string LaunchChecks::resourcePackProblem(const HostOptions& options) {

@@ -1,6 +1,7 @@
 #include "app/LaunchOptions.h"
 
 #include "common/Enums.h"
+#include "engine/base/TerminalLine.h"
 
 #include <algorithm>
 #include <array>
@@ -258,7 +259,7 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
         std::string_view arg = args[i];
         std::string_view name = arg.substr(0, arg.find('='));
         const OptionSpec* spec = findOption(name);
-        if (!spec) return error("unknown option: " + std::string(arg));
+        if (!spec) return error("unknown option: " + engine::TerminalLine::escaped(arg));
         if (spec->name == "--help") {
             result.outcome = LaunchParse::Outcome::Help;
             result.message = launchUsage();
@@ -275,7 +276,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             value = args[++i];
         }
         std::string problem = spec->apply(result.options, value);
-        if (!problem.empty()) return error(problem + " (got \"" + std::string(value) + "\")");
+        if (!problem.empty())
+            return error(problem + " (got \"" + engine::TerminalLine::escaped(value) + "\")");
         if (spec->name == "--at-frame") atFrameGiven = true;
     }
     std::string problem = crossCheck(result.options, atFrameGiven);

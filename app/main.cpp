@@ -4,6 +4,7 @@
 #include "app/LaunchChecks.h"
 #include "app/LaunchOptions.h"
 #include "app/autopilot/PilotSession.h"
+#include "engine/base/TerminalLine.h"
 #include "engine/host/Host.h"
 
 #include <cstdio>
@@ -12,15 +13,20 @@
 
 namespace {
 
-// Stops before playing when the named data folder cannot keep progress or the pack is incomplete:
-// one line on stderr (and a message box for the window), exit status 2.
-int checkLaunch(const engine::HostOptions& host) {
+// Stops before playing when the named data folder cannot keep progress, a file the run writes cannot
+// be written, or the pack is incomplete: one line on stderr (and a message box for the window), exit
+// status 2.
+int checkLaunch(const engine::HostOptions& host, const std::string& recordPath) {
     std::string problem = host.dataDir.empty() ? "" : LaunchChecks::dataFolderProblem(host.dataDir);
+    if (problem.empty() && !host.screenshotPath.empty())
+        problem = LaunchChecks::outputProblem("--screenshot", host.screenshotPath);
+    if (problem.empty() && !recordPath.empty()) problem = LaunchChecks::outputProblem("--record", recordPath);
     if (problem.empty()) {
         engine::applyCommonOptions(host);
         problem = LaunchChecks::resourcePackProblem(host);
     }
     if (problem.empty()) return 0;
+    problem = engine::TerminalLine::escaped(problem);
     std::fprintf(stderr, "quillfire: %s\n", problem.c_str());
     if (!host.headless) engine::showErrorBox("Quillfire cannot start", problem);
     return 2;
@@ -40,7 +46,7 @@ int main(int argc, char** argv) {
     }
     engine::HostOptions& host = parse.options.host;
     host.defaultAssetsDir = QF_DEFAULT_ASSET_DIR;
-    if (int status = checkLaunch(host); status != 0) return status;
+    if (int status = checkLaunch(host, parse.options.recordPath); status != 0) return status;
 
     const LaunchOptions& launch = parse.options;
     if (launch.autopilot || !launch.replayPath.empty()) {
@@ -54,7 +60,8 @@ int main(int argc, char** argv) {
         pilot.lingerSeconds = launch.lingerSeconds;
         PilotResult result =
             host.headless ? PilotSession::runHeadless(pilot) : PilotSession::runWindowed(pilot);
-        if (result.status != 0) std::fprintf(stderr, "quillfire: %s\n", result.message.c_str());
+        if (result.status != 0)
+            std::fprintf(stderr, "quillfire: %s\n", engine::TerminalLine::escaped(result.message).c_str());
         return result.status;
     }
 

@@ -152,6 +152,8 @@ void GameScene::switchToGameOver() {
                                                   static_cast<int>(getEndlessModeScore()));
         badges.reportEndlessTime(elapsedTime);
     }
+    // The run's end is where the store's last good copy is taken, once its statistics commit.
+    Settings::getInstance().keepCopy();
 }
 
 void GameScene::switchToStageClear() {
@@ -160,6 +162,7 @@ void GameScene::switchToStageClear() {
     if (ship != nullptr) ship->onStageClear();
     int planet = stage().currentPlanet;
     SettingsTransaction statistics(Settings::getInstance());
+    Settings::getInstance().keepCopy(); // taken once the run's statistics commit
     BadgeManager& badges = BadgeManager::getInstance();
     bool firstClear = badges.getCurrentPlanet() <= planet;
     if (firstClear) badges.unlockPlanet(planet);

@@ -28,6 +28,7 @@ constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
     {OVERLAY_PAUSED, "Paused", "일시 정지"},
     {OVERLAY_RESUME, "Resume", "계속하기"},
     {OVERLAY_QUIT, "Quit", "종료"},
+    {OVERLAY_DATA_DAMAGED, "Saved data was damaged", "저장된 데이터가 손상되었습니다"},
 }};
 
 } // namespace

@@ -16,6 +16,7 @@ enum _overlayword {
     OVERLAY_PAUSED,
     OVERLAY_RESUME,
     OVERLAY_QUIT,
+    OVERLAY_DATA_DAMAGED,
     OVERLAY_WORD_COUNT,
 };
 

@@ -28,7 +28,7 @@ constexpr Color3B kPathColor{255, 255, 255};
 Ptr<SavedNotice> SavedNotice::create(const std::string& title, const std::string& detail) {
     Ptr<SavedNotice> notice(new SavedNotice());
     notice->init();
-    notice->build(title, detail);
+    notice->build(title, detail, "");
     return notice;
 }
 
@@ -40,11 +40,18 @@ SavedNotice* SavedNotice::showNotKept(const std::string& reason) {
     return show(OverlayText::get(OVERLAY_NOT_KEPT), reason, kProblemSeconds);
 }
 
-SavedNotice* SavedNotice::show(const std::string& title, const std::string& detail, float seconds) {
+SavedNotice* SavedNotice::showDamaged(const std::string& detail) {
+    return show(OverlayText::get(OVERLAY_DATA_DAMAGED), detail, kProblemSeconds, OverlayText::font());
+}
+
+SavedNotice* SavedNotice::show(const std::string& title, const std::string& detail, float seconds,
+                               const std::string& detailFont) {
     Scene* scene = Director::getInstance().getRunningScene();
     if (!scene) return nullptr;
     scene->removeChildByTag(kTag);
-    Ptr<SavedNotice> notice = create(title, detail);
+    Ptr<SavedNotice> notice(new SavedNotice());
+    notice->init();
+    notice->build(title, detail, detailFont);
     scene->addChild(notice, ModalOverlay::kZOrder, kTag);
     notice->runAction(
         Sequence::create({DelayTime::create(seconds), FadeOut::create(kFadeSeconds), RemoveSelf::create()}));
@@ -52,14 +59,17 @@ SavedNotice* SavedNotice::show(const std::string& title, const std::string& deta
 }
 
 // A dark panel across the lower screen, the title on top and the detail wrapped below it.
-void SavedNotice::build(const std::string& titleText, const std::string& imagePath) {
+// A path is shown in the English font (it may hold any bytes); a worded detail in the language's own.
+void SavedNotice::build(const std::string& titleText, const std::string& imagePath,
+                        const std::string& detailFont) {
     Size visible = Director::getInstance().getVisibleSize();
     float scale = visible.height / kDesignHeight;
     float pad = kPadding * scale;
     setCascadeOpacityEnabled(true);
     Ptr<Label> title = Label::createWithTTF(titleText, OverlayText::font(), 30.0f * scale);
-    Ptr<Label> path = Label::createWithTTF(imagePath, TextManager::getInstance().getEnglishFont(),
-                                           20.0f * scale, 0.86f * visible.width, TextAlignment::Center);
+    Ptr<Label> path = Label::createWithTTF(
+        imagePath, detailFont.empty() ? TextManager::getInstance().getEnglishFont() : detailFont,
+        20.0f * scale, 0.86f * visible.width, TextAlignment::Center);
     float titleHeight = title ? title->getContentSize().height : 0.0f;
     float pathHeight = path ? path->getContentSize().height : 0.0f;
     float panelHeight = titleHeight + pathHeight + 3.0f * pad;

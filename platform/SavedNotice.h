@@ -27,11 +27,15 @@ class SavedNotice : public engine::Node {
     static SavedNotice* show(const std::string& imagePath);
     /// Shows that progress will not be kept, and why, for kProblemSeconds; null without a scene.
     static SavedNotice* showNotKept(const std::string& reason);
+    /// Shows that saved data was found damaged and what was restored (`detail`, in the stored
+    /// language), for kProblemSeconds; null without a scene.
+    static SavedNotice* showDamaged(const std::string& detail);
 
   protected:
     SavedNotice() = default;
 
   private:
-    static SavedNotice* show(const std::string& title, const std::string& detail, float seconds);
-    void build(const std::string& title, const std::string& detail);
+    static SavedNotice* show(const std::string& title, const std::string& detail, float seconds,
+                             const std::string& detailFont = "");
+    void build(const std::string& title, const std::string& detail, const std::string& detailFont);
 };

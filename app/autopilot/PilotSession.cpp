@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Entropy.h"
 #include "engine/base/Log.h"
+#include "engine/base/TerminalLine.h"
 #include "engine/core/Director.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/host/headless/HeadlessHost.h"
@@ -193,7 +194,7 @@ class Drive {
   private:
     void print(const std::string& line) {
         if (!options_.out) return;
-        std::fprintf(options_.out, "%s\n", line.c_str());
+        std::fprintf(options_.out, "%s\n", TerminalLine::escaped(line).c_str());
         std::fflush(options_.out);
     }
     void progress(uint64_t framesRun);
@@ -433,7 +434,8 @@ PilotResult PilotSession::runHeadless(const PilotOptions& options) {
     Drive drive(options, result);
     uint64_t linger = lingerFrames(options, false);
     if (!drive.prepare() || !drive.checkPictureFrame(options.host, linger)) {
-        if (options.out) std::fprintf(options.out, "[autopilot] %s\n", result.message.c_str());
+        if (options.out)
+            std::fprintf(options.out, "[autopilot] %s\n", TerminalLine::escaped(result.message).c_str());
         return result;
     }
     HostOptions host = options.host;
@@ -479,7 +481,8 @@ PilotResult PilotSession::runHeadless(const PilotOptions& options) {
         if (!problem.empty()) {
             result.status = picture.failed() ? 1 : 2;
             result.message = problem;
-            if (options.out) std::fprintf(options.out, "[autopilot] %s\n", problem.c_str());
+            if (options.out)
+                std::fprintf(options.out, "[autopilot] %s\n", TerminalLine::escaped(problem).c_str());
         }
         tearDown();
     }
@@ -491,7 +494,8 @@ PilotResult PilotSession::runWindowed(const PilotOptions& options) {
     Drive drive(options, result);
     uint64_t linger = lingerFrames(options, true);
     if (!drive.prepare() || !drive.checkPictureFrame(options.host, linger)) {
-        if (options.out) std::fprintf(options.out, "[autopilot] %s\n", result.message.c_str());
+        if (options.out)
+            std::fprintf(options.out, "[autopilot] %s\n", TerminalLine::escaped(result.message).c_str());
         return result;
     }
     HostOptions host = options.host;

@@ -1,10 +1,10 @@
 #include "app/desktop/KeyBindings.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -154,15 +154,17 @@ std::string KeyBindings::describe() const {
 
 KeyBindings KeyBindings::loadOrCreate(const std::string& path) {
     KeyBindings bindings;
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    if (!engine::RegularFile::exists(path)) {
         std::ofstream out(path);
         out << bindings.describe();
         return bindings;
     }
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    bindings.parse(text.str());
+    std::string text, problem;
+    if (!engine::RegularFile::read(path, text, problem)) {
+        engine::Log::warn("[keys] cannot read %s (%s); playing with the default keys", path.c_str(),
+                          problem.c_str());
+        return bindings;
+    }
+    bindings.parse(text);
     return bindings;
 }

@@ -110,6 +110,12 @@ void Log::setVerbose(bool verbose) {
     s.verbose = verbose;
 }
 
+bool Log::isQuiet() {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.quiet;
+}
+
 void Log::setQuiet(bool quiet) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);

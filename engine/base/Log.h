@@ -23,6 +23,7 @@ class Log {
     static void setLogFile(const std::string& path);
     /// Silences stderr output (the file still gets every line); tests use it.
     static void setQuiet(bool quiet);
+    static bool isQuiet();
     /// Shows every line on stderr, not just warnings, errors and notices.
     static void setVerbose(bool verbose);
     /// print() taking a va_list, for wrappers that forward their own arguments.

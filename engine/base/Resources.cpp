@@ -1,11 +1,10 @@
 #include "engine/base/Resources.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -80,10 +79,10 @@ std::string Resources::fullPathFor(const std::string& fileName) {
 bool Resources::readFile(const std::string& fileName, std::string& contents) {
     std::string path = fullPathFor(fileName);
     if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string problem;
+    if (RegularFile::read(path, contents, problem)) return true;
+    Log::warn("[engine] cannot read %s: %s", path.c_str(), problem.c_str());
+    return false;
 }
 
 std::string Resources::getWritablePath() {

@@ -33,7 +33,8 @@ void applyDataDir(const std::string& dataDir) {
 /// Puts the pack first among the search paths, keeping the others after it.
 void applyAssetsDir(const std::string& dir) {
     if (dir.empty()) return;
-    if (!std::filesystem::is_directory(dir))
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error))
         Log::warn("[host] asset directory %s does not exist", dir.c_str());
     std::vector<std::string> paths{dir};
     for (const std::string& path : Resources::getSearchPaths()) {

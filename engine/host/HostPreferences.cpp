@@ -1,9 +1,9 @@
 #include "engine/host/HostPreferences.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 
 #include <charconv>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -85,14 +85,9 @@ std::string HostPreferences::serialize() const {
 
 HostPreferences HostPreferences::load(const std::string& path) {
     HostPreferences preferences;
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return preferences;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string problem;
-    if (!in.good() && !in.eof()) problem = "cannot be read";
-    if (problem.empty() && parse(text.str(), preferences, problem)) return preferences;
+    if (!RegularFile::exists(path)) return preferences;
+    std::string text, problem;
+    if (RegularFile::read(path, text, problem) && parse(text, preferences, problem)) return preferences;
     Log::warn("[window] %s is damaged (%s); starting with the default window", path.c_str(), problem.c_str());
     return HostPreferences();
 }

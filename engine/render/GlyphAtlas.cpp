@@ -1,6 +1,7 @@
 #include "engine/render/GlyphAtlas.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 #include "engine/base/Resources.h"
 
 #include <SDL_ttf.h>
@@ -34,7 +35,7 @@ class FontTable {
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second;
         std::string path = Resources::fullPathFor(fontFile);
-        TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+        TTF_Font* font = path.empty() ? nullptr : open(path, pixelSize);
         if (!font)
             Log::warn("[label] cannot open font %s at %d: %s", fontFile.c_str(), pixelSize, TTF_GetError());
         fonts_.emplace(key, font); // a failure is remembered, so it is logged once
@@ -53,8 +54,25 @@ class FontTable {
         ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
         if (!ready_) Log::warn("[label] SDL_ttf does not start: %s", TTF_GetError());
     }
+    // The font file is read once, checked like every file of the pack, and its bytes kept: SDL_ttf
+    // reads a font's glyphs from them for as long as the font is open.
+    TTF_Font* open(const std::string& path, int pixelSize) {
+        auto bytes = files_.find(path);
+        if (bytes == files_.end()) {
+            std::string contents, problem;
+            if (!RegularFile::read(path, contents, problem)) {
+                TTF_SetError("%s", problem.c_str());
+                return nullptr;
+            }
+            bytes = files_.emplace(path, std::move(contents)).first;
+        }
+        return TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), int(bytes->second.size())), 1,
+                              pixelSize);
+    }
+
     bool ready_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, std::string> files_; ///< font file bytes by full path
 };
 
 size_t& rasterisedSoFar() {

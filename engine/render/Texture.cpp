@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -19,7 +20,12 @@ Ptr<Texture> Texture::createWithPixels(int width, int height, std::vector<uint8_
 }
 
 Ptr<Texture> Texture::createFromFile(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::string bytes, problem;
+    if (!RegularFile::read(path, bytes, problem)) {
+        Log::warn("[texture] cannot load %s: %s", path.c_str(), problem.c_str());
+        return nullptr;
+    }
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!loaded) {
         Log::warn("[texture] cannot load %s: %s", path.c_str(), IMG_GetError());
         return nullptr;

@@ -44,12 +44,16 @@ bool ScoreTable::submit(const std::string& board, int64_t score) {
     prune.bind(1, board);
     prune.bind(2, static_cast<int64_t>(kMaxPerBoard));
     prune.step();
-    if (insert.lastCode() != SQLITE_DONE || prune.lastCode() != SQLITE_DONE || !db_->exec("COMMIT")) {
+    if (insert.lastCode() != SQLITE_DONE || prune.lastCode() != SQLITE_DONE || !db_->advanceGeneration() ||
+        !db_->exec("COMMIT")) {
         Log::colored(255, 0, 0, "[ERROR] %s: cannot record a score on %s: %s", path().c_str(), board.c_str(),
                      sqlite3_errmsg(db_->handle()));
         if (db_->inTransaction()) db_->exec("ROLLBACK");
         return false;
     }
+    // A new best ends a run: the boards keep their last good copy from here.
+    db_->noteCommit();
+    db_->keepCopy();
     return true;
 }
 

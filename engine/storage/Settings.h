@@ -58,6 +58,10 @@ class Settings {
     virtual void beginTransaction() = 0;
     /// Closes a group; the outermost hands every value set over to be committed, with one flush.
     virtual void endTransaction() = 0;
+    /// Asks for the last good copy of the store (a whole snapshot beside it, put back when the store
+    /// is later found damaged), made behind the caller once every value set so far is committed;
+    /// inside a transaction, once it ends. Called at the end of each run and made again on close.
+    virtual void keepCopy() = 0;
     /// Why values are not being kept on disk, "" while they are: the file could not be opened (the
     /// store lives in memory) or the last flush failed (the values wait for the next flush).
     virtual std::string problem() const = 0;

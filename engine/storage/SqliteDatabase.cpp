@@ -1,15 +1,26 @@
 #include "engine/storage/SqliteDatabase.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 #include "engine/storage/SqliteStatement.h"
+#include "engine/storage/StoreRecovery.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace engine {
 
@@ -76,6 +87,97 @@ std::string moveAside(const std::string& path) {
     return aside;
 }
 
+// Every store counts its commits in this one-row table; the count is mirrored in the sidecar file.
+constexpr const char* kGenerationSchema =
+    "CREATE TABLE IF NOT EXISTS store_generation (id INTEGER PRIMARY KEY CHECK (id = 1), "
+    "generation INTEGER NOT NULL)";
+
+// The first of the store's own files that is a symbolic link ("" when none is). SQLite's no-follow
+// flag refuses a link at the store's name; its log and shared-memory files are checked here too.
+std::string plantedLink(const std::string& path) {
+    for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return file;
+    }
+    return {};
+}
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so a reader sees the
+// old file or the new one, whole; with `sync` the bytes reach the disk before the rename.
+bool replaceFile(const std::string& path, const std::string& bytes, bool sync) {
+    std::string temporary = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    bool written = done == bytes.size() && (!sync || ::fsync(fd) == 0);
+    written = ::close(fd) == 0 && written;
+    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+// The generation the sidecar mirrors; unset when there is none or it does not hold a number.
+std::optional<int64_t> readSidecar(const std::string& path) {
+    if (!RegularFile::exists(path)) return std::nullopt;
+    std::string text, problem;
+    int64_t value = -1;
+    if (RegularFile::read(path, text, problem, 64)) {
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size() && value >= 0) return value;
+        problem = "it does not hold a generation";
+    }
+    Log::warn("[storage] ignoring %s: %s", path.c_str(), problem.c_str());
+    return std::nullopt;
+}
+
+int64_t generationOf(sqlite3* db) {
+    SqliteStatement query(db, "SELECT generation FROM store_generation WHERE id = 1");
+    return query.step() ? query.columnInt(0) : 0;
+}
+
+/// A last good copy: how far it got and when it was made.
+struct CopyInfo {
+    int64_t generation = -1; ///< -1: there is no usable copy
+    std::time_t time = 0;
+};
+
+// The copy is opened read-only and immutable: it is only ever replaced whole, never written in place.
+CopyInfo inspectCopy(const std::string& path) {
+    CopyInfo info;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return info;
+    sqlite3* db = nullptr;
+    // Any byte of the path but the plainest is percent-encoded, so the name cannot add URI options.
+    std::string name = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            name += char(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            name += escaped;
+        }
+    }
+    name += "?mode=ro&immutable=1";
+    if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK) {
+        SqliteStatement check(db, "PRAGMA quick_check");
+        if (check.step() && check.columnText(0) == "ok") {
+            info.generation = generationOf(db);
+            info.time = status.st_mtime;
+        }
+    }
+    sqlite3_close_v2(db);
+    return info;
+}
+
 // The folder's own links are resolved (it may live behind one); the file itself must not be a link,
 // which the no-follow open then refuses.
 std::string openName(const std::string& path) {
@@ -104,8 +206,9 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, co
 
     std::string reason;
     OpenResult result = OpenResult::Failed;
-    if (fs::is_symlink(path, ec))
-        reason = "it is a symbolic link, which is not followed";
+    if (std::string link = plantedLink(path); !link.empty())
+        reason = link + " is a symbolic link the game did not make, which is not followed; remove that link "
+                        "(not the file it points to) and progress is kept again";
     else
         result = database->openWhenFree(openName(path), schemaSql, reason);
     if (result == OpenResult::Damaged) {
@@ -119,13 +222,16 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, co
             result = database->openWhenFree(openName(path), schemaSql, reason);
         }
     }
+    if (result == OpenResult::Ok) database->checkProgress(schemaSql);
     if (result != OpenResult::Ok) {
         database->close();
         Log::colored(255, 0, 0, "[ERROR] cannot open %s (%s); keeping its data in memory only", path.c_str(),
                      reason.c_str());
         database->inMemory_ = true;
         database->problem_ = "cannot open " + path + ": " + reason;
+        bool readOnly = database->readOnly_;
         database->tryOpen(":memory:", schemaSql, reason);
+        if (readOnly) database->loadReadOnly(openName(path));
     }
     return database;
 }
@@ -173,6 +279,12 @@ SqliteDatabase::OpenResult SqliteDatabase::tryOpen(const std::string& file, cons
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return OpenResult::Failed;
     }
+    // SQLite opens a write-protected file read-only without a word; such a store cannot keep progress.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        readOnly_ = true;
+        reason = "the file is read-only";
+        return OpenResult::Failed;
+    }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // A file that is not a database only shows it on the first read, which is this pragma.
     std::string journalPragma = "PRAGMA journal_mode=" + journalMode();
@@ -188,6 +300,7 @@ SqliteDatabase::OpenResult SqliteDatabase::tryOpen(const std::string& file, cons
     char* error = nullptr;
     code = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, &error);
     if (code == SQLITE_OK) code = sqlite3_exec(db_, schemaSql, nullptr, nullptr, &error);
+    if (code == SQLITE_OK) code = sqlite3_exec(db_, kGenerationSchema, nullptr, nullptr, &error);
     if (code != SQLITE_OK) {
         reason = error ? error : sqlite3_errstr(code);
         sqlite3_free(error);
@@ -202,6 +315,126 @@ SqliteDatabase::OpenResult SqliteDatabase::failure(std::string& reason) const {
     int code = sqlite3_errcode(db_);
     if (isBusyCode(code)) return OpenResult::Busy;
     return isDamageCode(code) ? OpenResult::Damaged : OpenResult::Failed;
+}
+
+// A store that opens empty while its copy holds progress, behind the generation its sidecar
+// mirrored, or in place of a damaged file moved aside has lost commits: the last good copy goes back
+// in its place when it is further along, and either way the player is told.
+void SqliteDatabase::checkProgress(const char* schemaSql) {
+    // The sidecar is read first: it only ever mirrors a committed generation, so a sound file read
+    // after it is never behind it, whatever other instances commit meanwhile.
+    std::optional<int64_t> mirrored = readSidecar(sidecarPath(path_));
+    generation_ = readGeneration();
+    CopyInfo copy = inspectCopy(copyPath(path_));
+    copiedGeneration_ = copy.generation;
+    bool behind = mirrored && generation_ < *mirrored;
+    bool emptied = generation_ == 0 && copy.generation > 0;
+    if (movedAside_.empty() && !behind && !emptied) return;
+
+    StoreRecovery::Report report;
+    report.path = path_;
+    if (copy.generation > generation_ && restoreCopy(schemaSql)) {
+        report.copyTime = copy.time;
+        report.lost = mirrored ? copy.generation < *mirrored : !movedAside_.empty();
+    } else {
+        report.lost = true;
+    }
+    report.movedAside = movedAside_;
+    Log::colored(255, 0, 0, "[ERROR] %s", StoreRecovery::describe(report).c_str());
+    StoreRecovery::record(report);
+    // The sidecar follows the store as it now is, so the loss is told once, not at every launch.
+    if (!inMemory_) {
+        pendingGeneration_ = generation_;
+        replaceFile(sidecarPath(path_), std::to_string(generation_) + "\n", false);
+    }
+}
+
+// Moves the damaged file aside (unless it already was) and puts a copy of the last good copy in its
+// place; false, with the store reopened as it was, when either cannot be done.
+bool SqliteDatabase::restoreCopy(const char* schemaSql) {
+    std::string bytes, problem;
+    if (!RegularFile::read(copyPath(path_), bytes, problem)) {
+        Log::warn("[storage] cannot read the copy of %s: %s", path_.c_str(), problem.c_str());
+        return false;
+    }
+    close();
+    if (movedAside_.empty()) movedAside_ = moveAside(path_);
+    bool placed = !movedAside_.empty() && replaceFile(path_, bytes, true);
+    std::string reason;
+    if (openWhenFree(openName(path_), schemaSql, reason) != OpenResult::Ok) {
+        close();
+        Log::colored(255, 0, 0, "[ERROR] cannot reopen %s after restoring its copy: %s", path_.c_str(),
+                     reason.c_str());
+        tryOpen(":memory:", schemaSql, reason);
+        inMemory_ = true;
+        problem_ = "cannot open " + path_ + ": " + reason;
+        return false;
+    }
+    generation_ = readGeneration();
+    return placed;
+}
+
+// The store in memory starts from what the write-protected file holds, so the player still sees
+// their progress while it cannot be saved.
+void SqliteDatabase::loadReadOnly(const std::string& file) {
+    sqlite3* source = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_busy_timeout(source, kBusyTimeoutMs);
+        if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main")) {
+            sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+        }
+    }
+    sqlite3_close_v2(source);
+}
+
+int64_t SqliteDatabase::readGeneration() const {
+    return generationOf(db_);
+}
+
+bool SqliteDatabase::advanceGeneration() {
+    SqliteStatement advance(db_, "INSERT INTO store_generation (id, generation) VALUES (1, 1) "
+                                 "ON CONFLICT(id) DO UPDATE SET generation = generation + 1");
+    advance.step();
+    if (advance.lastCode() != SQLITE_DONE) return false;
+    pendingGeneration_ = generationOf(db_);
+    return pendingGeneration_ > 0;
+}
+
+void SqliteDatabase::noteCommit() {
+    if (inMemory_ || pendingGeneration_ <= generation_) return;
+    generation_ = pendingGeneration_;
+    // Not synced: the store's commit already is, and a sidecar lost in a crash is only behind it.
+    if (!replaceFile(sidecarPath(path_), std::to_string(generation_) + "\n", false))
+        Log::warn("[storage] cannot write %s: %s", sidecarPath(path_).c_str(), std::strerror(errno));
+}
+
+bool SqliteDatabase::keepCopy() {
+    if (inMemory_ || inTransaction()) return false;
+    int64_t generation = readGeneration();
+    if (generation <= 0 || generation == copiedGeneration_) return true;
+    std::string copy = copyPath(path_);
+    std::string temporary = copy + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        Log::warn("[storage] cannot write %s: %s", copy.c_str(), std::strerror(errno));
+        return false;
+    }
+    // VACUUM INTO writes a consistent snapshot into the empty file mkstemp made, named by a bound
+    // parameter; the copy is synced before it replaces the old one.
+    SqliteStatement vacuum(db_, "VACUUM INTO ?1");
+    vacuum.bind(1, temporary);
+    vacuum.step();
+    bool written = vacuum.lastCode() == SQLITE_DONE && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), copy.c_str()) != 0) {
+        Log::warn("[storage] cannot write %s: %s", copy.c_str(), sqlite3_errmsg(db_));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    copiedGeneration_ = generation;
+    return true;
 }
 
 bool SqliteDatabase::exec(const char* sql) {

@@ -1,6 +1,7 @@
 #pragma once
 // One SQLite database file opened for durable writes, with recovery from a damaged file.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,22 @@ class SqliteDatabase {
     /// How long a connection waits for another process's write lock, milliseconds.
     static constexpr int kBusyTimeoutMs = 10000;
 
+    /// Inside a write transaction: counts it in the file's generation, the number of transactions
+    /// committed into it. False when that cannot be written (the transaction should roll back).
+    bool advanceGeneration();
+    /// After a commit that advanced the generation: mirrors it in the sidecar "<path>.generation",
+    /// written beside it and renamed into place. A store found behind its sidecar has lost commits.
+    void noteCommit();
+    /// Outside a transaction: writes the last good copy "<path>.last-good" (VACUUM INTO a temporary
+    /// file, synced, renamed over the old copy) when the file has committed since the copy was made.
+    /// False (logged) when it cannot be written; the old copy then stays.
+    bool keepCopy();
+    /// The generation committed, as this connection last saw it.
+    int64_t generation() const { return generation_; }
+    /// The sidecar and the last good copy of the store at `path`.
+    static std::string sidecarPath(const std::string& path) { return path + ".generation"; }
+    static std::string copyPath(const std::string& path) { return path + ".last-good"; }
+
   private:
     explicit SqliteDatabase(std::string path) : path_(std::move(path)) {}
 
@@ -62,12 +79,20 @@ class SqliteDatabase {
     OpenResult openWhenFree(const std::string& file, const char* schemaSql, std::string& reason);
     OpenResult failure(std::string& reason) const;
     void close();
+    void checkProgress(const char* schemaSql);
+    bool restoreCopy(const char* schemaSql);
+    int64_t readGeneration() const;
+    void loadReadOnly(const std::string& file);
 
     sqlite3* db_ = nullptr;
     std::string path_;
     std::string movedAside_;
     std::string problem_;
     bool inMemory_ = false;
+    bool readOnly_ = false;         // the file opened, but only for reading
+    int64_t generation_ = 0;        // committed, as last read or written
+    int64_t pendingGeneration_ = 0; // advanced inside the open transaction
+    int64_t copiedGeneration_ = -1; // of the last good copy (-1: none)
 };
 
 } // namespace engine

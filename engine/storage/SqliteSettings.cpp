@@ -2,7 +2,10 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sqlite3.h>
 
 namespace engine {
@@ -14,8 +17,16 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS settings ("
 
 } // namespace
 
+// A stored real may be anything another program wrote (NaN, 1e300): converting one outside the range
+// of the integer is undefined, so it is brought into the range first and NaN reads as 0.
 int64_t SqliteSettings::Value::asInteger() const {
-    if (kind == Kind::Real) return static_cast<int64_t>(real);
+    if (kind == Kind::Real) {
+        constexpr double kLimit = 9223372036854775808.0; // 2^63, the first real above INT64_MAX
+        if (std::isnan(real)) return 0;
+        if (real >= kLimit) return std::numeric_limits<int64_t>::max();
+        if (real < -kLimit) return std::numeric_limits<int64_t>::min();
+        return static_cast<int64_t>(real);
+    }
     if (kind == Kind::Text) return std::strtoll(text.c_str(), nullptr, 10);
     return integer;
 }
@@ -47,7 +58,7 @@ SqliteSettings::SqliteSettings(const std::string& path)
 
 SqliteSettings::~SqliteSettings() {
     depth_ = 0;
-    handOver();
+    handOver(true);
     if (writer_.joinable()) {
         {
             std::lock_guard<std::mutex> hold(mutex_);
@@ -111,12 +122,19 @@ bool SqliteSettings::getBool(const std::string& key, bool fallback) {
 
 int SqliteSettings::getInt(const std::string& key, int fallback) {
     std::optional<Value> value = read(key);
-    return value ? static_cast<int>(value->asInteger()) : fallback;
+    if (!value) return fallback;
+    return static_cast<int>(std::clamp<int64_t>(value->asInteger(), std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
 }
 
 float SqliteSettings::getFloat(const std::string& key, float fallback) {
     std::optional<Value> value = read(key);
-    return value ? static_cast<float>(value->asReal()) : fallback;
+    if (!value) return fallback;
+    // A finite real beyond the float's range reads as the largest float of its sign.
+    double real = value->asReal();
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (std::isfinite(real)) real = std::clamp(real, -kLargest, kLargest);
+    return static_cast<float>(real);
 }
 
 std::string SqliteSettings::getString(const std::string& key, const std::string& fallback) {
@@ -159,11 +177,12 @@ bool SqliteSettings::lock() {
 
 // The values set (with those a failed write kept) become one group, which the writer commits; without
 // a writer it is committed here.
-void SqliteSettings::handOver() {
+void SqliteSettings::handOver(bool copy) {
     Group group;
     {
         std::lock_guard<std::mutex> hold(mutex_);
-        if (pending_.empty() && failed_.empty() && !locked_) return;
+        if (pending_.empty() && failed_.empty() && !locked_ && !copy) return;
+        group.copy = copy;
         group.values = std::move(failed_);
         failed_.clear();
         for (auto& [key, value] : pending_) group.values[key] = std::move(value);
@@ -178,9 +197,17 @@ void SqliteSettings::handOver() {
             return;
         }
     }
-    std::string reason;
-    bool written = write(group, reason);
-    settle(group, written, reason);
+    commit(group);
+}
+
+// Writes a group and settles its values; a group that only asks for the copy writes nothing.
+void SqliteSettings::commit(const Group& group) {
+    if (!group.values.empty() || group.locked) {
+        std::string reason;
+        bool written = write(group, reason);
+        settle(group, written, reason);
+    }
+    if (group.copy) db_->keepCopy();
 }
 
 // One immediate transaction with the group's values; on failure it is rolled back.
@@ -189,7 +216,7 @@ bool SqliteSettings::write(const Group& group, std::string& reason) {
         reason = "cannot take the write lock";
         return false;
     }
-    if (!writeValues(group.values)) {
+    if (!writeValues(group.values) || !db_->advanceGeneration()) {
         reason = sqlite3_errmsg(db_->handle());
         db_->exec("ROLLBACK");
         return false;
@@ -199,6 +226,7 @@ bool SqliteSettings::write(const Group& group, std::string& reason) {
         if (db_->inTransaction()) db_->exec("ROLLBACK");
         return false;
     }
+    db_->noteCommit();
     return true;
 }
 
@@ -251,9 +279,7 @@ void SqliteSettings::runWriter() {
         queue_.pop_front();
         writing_ = true;
         hold.unlock();
-        std::string reason;
-        bool written = write(group, reason);
-        settle(group, written, reason);
+        commit(group);
         hold.lock();
         writing_ = false;
         changed_.notify_all();
@@ -281,7 +307,17 @@ void SqliteSettings::beginTransaction() {
 }
 
 void SqliteSettings::endTransaction() {
-    if (depth_ > 0 && --depth_ == 0) handOver();
+    if (depth_ > 0 && --depth_ == 0) {
+        handOver(copyAfterTransaction_);
+        copyAfterTransaction_ = false;
+    }
+}
+
+void SqliteSettings::keepCopy() {
+    if (depth_ > 0)
+        copyAfterTransaction_ = true;
+    else
+        handOver(true);
 }
 
 void SqliteSettings::waitForWrites() {

@@ -47,6 +47,7 @@ class SqliteSettings final : public Settings {
     void beginTransaction() override;
     void endTransaction() override;
     void waitForWrites() override;
+    void keepCopy() override;
     std::string problem() const override;
     const std::string& path() const override { return path_; }
 
@@ -77,6 +78,7 @@ class SqliteSettings final : public Settings {
         uint64_t number = 0;
         Values values;
         bool locked = false;
+        bool copy = false; ///< the last good copy is made once the group is written
     };
     /// A value handed over and not yet on disk, with the group that carries it.
     struct Unsaved {
@@ -88,7 +90,8 @@ class SqliteSettings final : public Settings {
     std::optional<Value> readFile(const std::string& key);
     void set(const std::string& key, Value value);
     bool lock();
-    void handOver();
+    void handOver(bool copy = false);
+    void commit(const Group& group);
     bool write(const Group& group, std::string& reason);
     bool writeValues(const Values& values);
     void settle(const Group& group, bool written, const std::string& reason);
@@ -105,6 +108,7 @@ class SqliteSettings final : public Settings {
     Values pending_; // set on the caller's thread and not yet handed over
     int depth_ = 0;
     bool locked_ = false;
+    bool copyAfterTransaction_ = false;
 
     mutable std::mutex mutex_; // guards everything below
     std::condition_variable changed_;

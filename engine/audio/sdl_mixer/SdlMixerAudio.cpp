@@ -1,6 +1,7 @@
 #include "engine/audio/sdl_mixer/SdlMixerAudio.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 #include "engine/base/Resources.h"
 
 #include <SDL.h>
@@ -103,12 +104,19 @@ Mix_Music* SdlMixerAudio::loadMusic(const std::string& file) {
     std::string path = resolve(file);
     if (path.empty()) return nullptr;
     if (auto it = music_.find(path); it != music_.end()) return it->second;
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    // Music streams from its bytes while it plays, so they are kept until the track is freed.
+    std::string bytes, problem;
+    if (!RegularFile::read(path, bytes, problem)) {
+        Log::warn("[audio] cannot load music %s: %s", path.c_str(), problem.c_str());
+        return nullptr;
+    }
+    Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!music) {
         Log::warn("[audio] cannot load music %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     music_[path] = music;
+    musicBytes_[path] = std::move(bytes);
     return music;
 }
 
@@ -122,7 +130,12 @@ Mix_Chunk* SdlMixerAudio::loadEffect(const std::string& file, float pitch) {
     if (auto it = effects_.find({path, UNITY_STEPS}); it != effects_.end()) {
         base = it->second.chunk;
     } else {
-        base = Mix_LoadWAV(path.c_str());
+        std::string bytes, problem;
+        if (!RegularFile::read(path, bytes, problem)) {
+            Log::warn("[audio] cannot load effect %s: %s", path.c_str(), problem.c_str());
+            return nullptr;
+        }
+        base = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
         if (!base) {
             Log::warn("[audio] cannot load effect %s: %s", path.c_str(), Mix_GetError());
             return nullptr;
@@ -208,6 +221,7 @@ void SdlMixerAudio::stopMusic(bool release) {
     for (auto it = music_.begin(); it != music_.end(); ++it) {
         if (it->second != currentMusic_) continue;
         Mix_FreeMusic(it->second);
+        musicBytes_.erase(it->first);
         music_.erase(it);
         break;
     }

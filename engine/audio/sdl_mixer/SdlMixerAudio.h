@@ -77,7 +77,8 @@ class SdlMixerAudio : public AudioBackend {
     int frequency_;
     uint16_t format_;
     int channels_;
-    std::map<std::string, _Mix_Music*> music_; ///< by full path
+    std::map<std::string, _Mix_Music*> music_;      ///< by full path
+    std::map<std::string, std::string> musicBytes_; ///< each held track's file, which it streams from
     _Mix_Music* currentMusic_ = nullptr;
     std::map<std::pair<std::string, int>, Effect> effects_; ///< by full path and pitch in steps
     std::set<std::string> missing_;                         ///< files already reported missing

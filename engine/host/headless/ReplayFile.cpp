@@ -1,5 +1,7 @@
 #include "engine/host/headless/ReplayFile.h"
 
+#include "engine/base/RegularFile.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cinttypes>
@@ -196,22 +198,6 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Reads at most `limit` bytes (the size the file had when checked); a file that grew is cut there
-// and then fails its length check.
-bool readAll(int fd, uint64_t limit, std::string& bytes) {
-    bytes.resize(size_t(limit));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        done += size_t(n);
-    }
-    bytes.resize(done);
-    return true;
-}
-
 } // namespace
 
 uint64_t ReplayFile::fnv1a(const void* bytes, size_t size, uint64_t basis) {
@@ -286,19 +272,8 @@ bool ReplayFile::save(const std::string& path, std::string& error) const {
 }
 
 ReplayLoad ReplayFile::load(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return refuse("it cannot be opened");
-    struct stat info {};
-    std::string refusal;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        refusal = "it is not a regular file";
-    else if (uint64_t(info.st_size) > MAX_FILE_BYTES)
-        refusal = "it is too large (" + std::to_string(info.st_size) + " bytes, at most " +
-                  std::to_string(MAX_FILE_BYTES) + ")";
-    std::string bytes;
-    if (refusal.empty() && !readAll(fd, uint64_t(info.st_size), bytes)) refusal = "it cannot be read";
-    ::close(fd);
-    if (!refusal.empty()) return refuse(refusal);
+    std::string bytes, refusal;
+    if (!RegularFile::read(path, bytes, refusal, MAX_FILE_BYTES)) return refuse(refusal);
     return parse(bytes);
 }
 

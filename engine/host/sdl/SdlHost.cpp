@@ -1,9 +1,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 #include "engine/base/Resources.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
+#include "engine/host/ErrorBoxText.h"
 #include "engine/host/FrameFit.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostPreferences.h"
@@ -258,7 +260,10 @@ void SdlHost::chooseGeometry(int& width, int& height, int& x, int& y, bool& full
 
 void SdlHost::setIcon() {
     std::string path = Resources::fullPathFor("icon.png");
-    SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+    std::string bytes, problem;
+    SDL_Surface* icon = path.empty() || !RegularFile::read(path, bytes, problem)
+                            ? nullptr
+                            : IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!icon) {
         Log::print("[window] no window icon (icon.png not in the resource pack)");
         return;
@@ -674,8 +679,14 @@ int SdlHost::run() {
 
 } // namespace
 
+// SDL's box is as wide as its longest line, so the message is wrapped to the screen it opens on.
 void showErrorBox(const std::string& title, const std::string& message) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) != 0)
+    int screenWidth = 0;
+    SDL_Rect bounds{};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+        screenWidth = bounds.w;
+    std::string text = ErrorBoxText::layout(message, ErrorBoxText::columnsFor(screenWidth));
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
         Log::print("[window] cannot show the message box: %s", SDL_GetError());
 }
 

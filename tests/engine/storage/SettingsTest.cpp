@@ -1,6 +1,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/base/Log.h"
 #include "engine/storage/SqliteDatabase.h"
+#include "engine/storage/StoreRecovery.h"
 #include "engine/storage/TempDirectory.h"
 
 #include <climits>
@@ -189,9 +190,15 @@ TEST_F(SettingsTest, CorruptedTablePagesAreDetected) {
         std::string noise(4096 * 4, '\xa5');
         file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
     }
+    // The damaged file goes aside and the copy taken when the store closed comes back in its place.
+    engine::StoreRecovery::take();
     auto store = reopen();
-    EXPECT_FALSE(store->has("key5"));
+    EXPECT_TRUE(store->has("key5"));
     EXPECT_EQ(filesStartingWith(dir.path(), "settings.db.damaged-").size(), 1u);
+    std::vector<engine::StoreRecovery::Report> reports = engine::StoreRecovery::take();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].copyTime.has_value());
+    EXPECT_FALSE(reports[0].lost);
 }
 
 namespace {
