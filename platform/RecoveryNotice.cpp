@@ -27,6 +27,8 @@ constexpr Wording kProgressRestoredLastLost{
     "%s 사본에서 진행 상황을 복구했습니다. 마지막 플레이는 복구하지 못했습니다"};
 constexpr Wording kProgressLost{"Saved progress could not be recovered and no copy of it was kept",
                                 "저장된 진행 상황을 복구하지 못했고 남은 사본도 없습니다"};
+constexpr Wording kProgressLastLost{"The last run could not be recovered",
+                                    "마지막 플레이는 복구하지 못했습니다"};
 constexpr Wording kBoardsRestored{"Local leaderboards restored from the copy of %s",
                                   "%s 사본에서 로컬 리더보드를 복구했습니다"};
 constexpr Wording kBoardsRestoredLastLost{
@@ -34,6 +36,8 @@ constexpr Wording kBoardsRestoredLastLost{
     "%s 사본에서 로컬 리더보드를 복구했습니다. 마지막 점수는 복구하지 못했습니다"};
 constexpr Wording kBoardsLost{"The local leaderboards could not be recovered and no copy of them was kept",
                               "로컬 리더보드를 복구하지 못했고 남은 사본도 없습니다"};
+constexpr Wording kBoardsLastLost{"The last scores could not be recovered",
+                                  "마지막 점수는 복구하지 못했습니다"};
 
 bool isScoreBoard(const std::string& path) {
     const std::string name = "scores.db";
@@ -42,7 +46,8 @@ bool isScoreBoard(const std::string& path) {
 
 const Wording& wordingFor(const StoreRecovery::Report& report) {
     bool boards = isScoreBoard(report.path);
-    if (!report.copyTime) return boards ? kBoardsLost : kProgressLost;
+    if (!report.copyTime && report.empty) return boards ? kBoardsLost : kProgressLost;
+    if (!report.copyTime) return boards ? kBoardsLastLost : kProgressLastLost;
     if (report.lost) return boards ? kBoardsRestoredLastLost : kProgressRestoredLastLost;
     return boards ? kBoardsRestored : kProgressRestored;
 }

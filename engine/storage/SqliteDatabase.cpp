@@ -333,12 +333,16 @@ void SqliteDatabase::checkProgress(const char* schemaSql) {
 
     StoreRecovery::Report report;
     report.path = path_;
-    if (copy.generation > generation_ && restoreCopy(schemaSql)) {
+    // A store no further along than its copy now holds what the copy holds, restored or not.
+    bool restored = copy.generation >= 0 && copy.generation >= generation_ &&
+                    (copy.generation == generation_ || restoreCopy(schemaSql));
+    if (restored) {
         report.copyTime = copy.time;
-        report.lost = mirrored ? copy.generation < *mirrored : !movedAside_.empty();
+        report.lost = mirrored ? copy.generation < *mirrored : false;
     } else {
         report.lost = true;
     }
+    report.empty = generation_ == 0;
     report.movedAside = movedAside_;
     Log::colored(255, 0, 0, "[ERROR] %s", StoreRecovery::describe(report).c_str());
     StoreRecovery::record(report);

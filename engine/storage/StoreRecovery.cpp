@@ -41,8 +41,10 @@ std::string StoreRecovery::describe(const Report& report) {
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
         text += std::string("; restored the copy of ") + when;
         if (report.lost) text += "; what was saved after it could not be recovered";
+    } else if (report.empty) {
+        text += "; no copy could be restored and what it held is lost";
     } else {
-        text += report.lost ? "; no copy could be restored and its progress is lost" : "";
+        text += "; kept what it still held; its last commits could not be recovered";
     }
     return text;
 }

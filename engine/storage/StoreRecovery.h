@@ -21,6 +21,8 @@ class StoreRecovery {
         std::optional<std::time_t> copyTime;
         /// True when commits made after the copy (or, without a copy, the store's contents) are gone.
         bool lost = false;
+        /// True when the store now holds nothing of what it held.
+        bool empty = false;
         /// Where the damaged file was moved ("" when it could not be moved).
         std::string movedAside;
     };

@@ -5,7 +5,9 @@
 #include "engine/storage/Settings.h"
 #include "engine/storage/TempDirectory.h"
 #include "progress/StoredKeys.h"
+#include "support/ProgramRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <regex>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -101,6 +104,88 @@ TEST(DataSafety, ANamedDataFolderThatCannotKeepProgressStopsBeforePlaying) {
         std::string autopilotOutput;
         EXPECT_EQ(runProgram("--headless --autopilot --data-dir " + folder, scratch, &autopilotOutput), 2);
         EXPECT_EQ(autopilotOutput.find("[autopilot]"), std::string::npos) << "it played";
+        // The launch check decides, in one line; the store's own open says nothing before it.
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    }
+}
+
+namespace {
+
+/// A test running as root is not stopped by file modes: the program then runs as nobody, in
+/// folders anyone may use.
+ProgramStart startAsAPlayer(const TempDirectory& scratch) {
+    ProgramStart start;
+    start.workDirectory = scratch.path();
+    start.env = {{"XDG_DATA_HOME", scratch.file("home")}, {"HOME", scratch.file("home")}};
+    if (geteuid() == 0) start.user = 65534;
+    return start;
+}
+
+void openToAnyone(const std::string& folder) {
+    fs::permissions(folder, fs::perms::all);
+}
+
+} // namespace
+
+// SQLite opens a write-protected store read-only without a word: a named folder then stops with one
+// line, and the default folder plays from memory (with what the store holds) and says progress will
+// not be kept.
+TEST(DataSafety, AReadOnlyStoreInAWritableFolderIsNotPlayedAsIfItSaved) {
+    TempDirectory scratch;
+    openToAnyone(scratch.path());
+    for (const std::string& folder : {scratch.file("named"), scratch.file("home/quillfire")}) {
+        fs::create_directories(folder);
+        {
+            engine::Log::setQuiet(true);
+            auto store = engine::Settings::open(folder + "/settings.db");
+            store->setInt(keys::DataTotalCoinCount, 77);
+            engine::Log::setQuiet(false);
+        }
+        for (const auto& entry : fs::directory_iterator(folder))
+            fs::permissions(entry.path(), fs::perms::all);
+        fs::permissions(folder + "/settings.db",
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        openToAnyone(folder);
+    }
+    openToAnyone(scratch.file("home"));
+    ProgramRun named = runQuillfire({"--headless", "--frames", "3", "--data-dir", scratch.file("named")},
+                                    startAsAPlayer(scratch));
+    EXPECT_EQ(named.exitStatus, 2) << named.output;
+    EXPECT_NE(named.output.find("read-only"), std::string::npos) << named.output;
+    EXPECT_EQ(named.lineCount(), 1u) << named.output;
+
+    ProgramRun byDefault = runQuillfire({"--headless", "--frames", "3"}, startAsAPlayer(scratch));
+    EXPECT_EQ(byDefault.exitStatus, 0) << byDefault.output;
+    EXPECT_NE(byDefault.output.find("progress will not be kept"), std::string::npos) << byDefault.output;
+    EXPECT_NE(byDefault.output.find("read-only"), std::string::npos) << byDefault.output;
+}
+
+// The write probe's own file is the game's: a link planted there is removed (not what it points to)
+// and the game plays. A link planted for the store's log is refused, and the line names it and says
+// what to remove.
+TEST(DataSafety, APlantedLinkIsRemovedFromTheProbeAndNamedForTheStore) {
+    TempDirectory scratch;
+    const std::string data = scratch.file("data");
+    const std::string target = scratch.file("precious.txt");
+    fs::create_directories(data);
+    { std::ofstream(target) << "keep me"; }
+    fs::create_symlink(target, data + "/.write-check");
+    std::string output;
+    EXPECT_EQ(runProgram("--headless --frames 3 --data-dir " + data, scratch, &output), 0) << output;
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(data + "/.write-check")));
+    EXPECT_EQ(readFile(target), "keep me");
+
+    for (const char* planted : {"settings.db-wal", "settings.db-shm"}) {
+        SCOPED_TRACE(planted);
+        const std::string link = data + "/" + planted;
+        fs::create_symlink(target, link);
+        EXPECT_EQ(runProgram("--headless --frames 3 --data-dir " + data, scratch, &output), 2);
+        EXPECT_NE(output.find(link), std::string::npos) << output;
+        EXPECT_NE(output.find("remove that link"), std::string::npos) << output;
+        EXPECT_EQ(readFile(target), "keep me");
+        fs::remove(link);
+        EXPECT_EQ(runProgram("--headless --frames 3 --data-dir " + data, scratch, &output), 0)
+            << "removing the link is the way out: " << output;
     }
 }
 

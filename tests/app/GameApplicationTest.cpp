@@ -5,8 +5,10 @@
 #include "menu/MenuFixture.h"
 
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Label.h"
 #include "platform/SavedNotice.h"
 
+#include <filesystem>
 #include <fstream>
 
 class GameApplicationTest : public MenuFixture {
@@ -122,4 +124,35 @@ TEST_F(GameApplicationTest, AnUnusableStoreIsShownOnceOverTheRunningScene) {
     running->removeChildByTag(SavedNotice::kTag);
     host->runFrames(2);
     EXPECT_EQ(running->getChildByTag(SavedNotice::kTag), nullptr) << "told once only";
+}
+
+// A store found emptied at start comes back from its last good copy, and the player is told once,
+// in the stored language, what was restored.
+TEST_F(GameApplicationTest, ARestoredStoreIsToldOnceInThePlayersLanguage) {
+    const std::string path = dir.file("restored/settings.db");
+    engine::Settings::resetInstance();
+    {
+        auto kept = engine::Settings::open(path);
+        kept->setBool(keys::UserDataEverSaved, true);
+        kept->setInt(keys::DataLanguage, LANG_KOREAN);
+        kept->setInt(keys::DataTotalCoinCount, 321);
+    } // closed: the copy is taken
+    std::filesystem::resize_file(path, 0);
+    engine::Settings::setDefaultPath(path);
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    host->runFrames(2);
+    EXPECT_EQ(store().getInt(keys::DataTotalCoinCount), 321);
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    ASSERT_NE(running, nullptr);
+    engine::Node* notice = running->getChildByTag(SavedNotice::kTag);
+    ASSERT_NE(notice, nullptr);
+    std::string shown;
+    for (const auto& child : notice->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child.get())) shown += label->getString() + "|";
+    EXPECT_NE(shown.find("사본에서 진행 상황을 복구했습니다"), std::string::npos) << shown;
+    running->removeChildByTag(SavedNotice::kTag);
+    host->runFrames(2);
+    EXPECT_EQ(running->getChildByTag(SavedNotice::kTag), nullptr) << "told once only";
+    engine::Director::getInstance().setDeviceLanguage(engine::LanguageType::English);
 }

@@ -123,7 +123,8 @@ TEST(HostileOptionsFuzz, RandomValuesEndWithACleanStatus) {
         for (char& c : value) c = char(random() % 256);
         std::vector<std::string> arguments{"--headless", "--frames", "3"};
         arguments.insert(arguments.end(), option.company.begin(), option.company.end());
-        arguments.push_back(option.takesValue ? std::string(option.name) : std::string(option.name) + "=" + value);
+        arguments.push_back(option.takesValue ? std::string(option.name)
+                                              : std::string(option.name) + "=" + value);
         if (option.takesValue) arguments.push_back(value);
         ProgramStart start;
         start.workDirectory = scratch.path();

@@ -4,6 +4,7 @@
 #include "engine/storage/StoreRecovery.h"
 #include "engine/storage/TempDirectory.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -290,4 +291,34 @@ TEST_F(SettingsTest, HostJournalModeAndCommitObserver) {
     settings->waitForWrites();
     EXPECT_EQ(commits, 0) << "the observer was removed";
     EXPECT_FALSE(filesStartingWith(dir.path(), "settings.db-wal").empty()) << "WAL again";
+}
+
+// Another program may leave any real in the file: one that does not fit an int or a float reads as
+// the nearest value that does, never as an undefined conversion.
+TEST_F(SettingsTest, HostileRealsReadAsTheNearestValueInRange) {
+    {
+        auto raw =
+            engine::SqliteDatabase::open(dbPath, "CREATE TABLE IF NOT EXISTS settings ("
+                                                 "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+        ASSERT_TRUE(raw->exec("INSERT INTO settings VALUES ('huge', 'int', 1e300), ('tiny', 'int', -1e300), "
+                              "('inf', 'int', 9e999), ('minusinf', 'int', -9e999), ('edge', 'int', 9.3e18), "
+                              "('big', 'int', 3e9), ('fine', 'int', -41.9)"));
+    }
+    auto store = reopen();
+    const struct {
+        const char* key;
+        int asInt;
+        float asFloat;
+    } cases[] = {
+        {"huge", INT_MAX, FLT_MAX}, {"tiny", INT_MIN, -FLT_MAX},
+        {"inf", INT_MAX, INFINITY}, {"minusinf", INT_MIN, -INFINITY},
+        {"edge", INT_MAX, 9.3e18f}, {"big", INT_MAX, 3e9f},
+        {"fine", -41, -41.9f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store->getInt(c.key), c.asInt);
+        EXPECT_EQ(store->getFloat(c.key), c.asFloat);
+        EXPECT_EQ(store->getBool(c.key), true);
+    }
 }
