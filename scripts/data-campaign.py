@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Data-safety campaign against the built game: SIGKILLs at random moments, damaged stores, several
+"""Data-safety campaign against the built game: SIGKILLs at random moments, damaged stores, stores
+damaged under their last commit (restored from the last good copy or the loss announced), several
 instances on one folder and hostile stored values. Prints tries, failures and data lost per part.
 
 Usage: python3 scripts/data-campaign.py build/quillfire [KILLS=60] [ROUNDS=6]"""
@@ -81,6 +82,74 @@ def part_damage():
         shutil.rmtree(folder)
     print(f"damaged store: {tries} files, {failures} failures")
 
+# The game's own commit, made from outside: a value and the store's generation in one transaction,
+# then the sidecar, then the process dies without closing, so the commit stays in the write-ahead log.
+COMMIT_AND_DIE = """
+import os, sqlite3, sys
+path, key, value = sys.argv[1], sys.argv[2], int(sys.argv[3])
+db = sqlite3.connect(path, isolation_level=None)
+db.execute("PRAGMA synchronous=FULL")
+db.execute("BEGIN IMMEDIATE")
+db.execute("INSERT INTO settings (key, type, value) VALUES (?, 'int', ?) "
+           "ON CONFLICT(key) DO UPDATE SET value = excluded.value", (key, value))
+db.execute("INSERT INTO store_generation (id, generation) VALUES (1, 1) "
+           "ON CONFLICT(id) DO UPDATE SET generation = generation + 1")
+db.execute("COMMIT")
+generation = db.execute("SELECT generation FROM store_generation").fetchone()[0]
+with open(path + ".generation.tmp", "w") as f: f.write(f"{generation}\\n")
+os.rename(path + ".generation.tmp", path + ".generation")
+os._exit(0)
+"""
+
+def flip_byte(path):
+    data = bytearray(open(path, "rb").read())
+    data[rng.randrange(len(data))] ^= 1 << rng.randrange(8)
+    open(path, "wb").write(data)
+
+def part_restore():
+    kinds = ["store cut to 0 bytes", "log truncated", "log emptied", "log bit-flipped", "boards emptied"]
+    tries = {k: 0 for k in kinds}; restored = {k: 0 for k in kinds}; silent = {k: 0 for k in kinds}
+    for i in range(len(kinds) * 6):
+        kind = kinds[i % len(kinds)]
+        folder = tempfile.mkdtemp(prefix="qf-campaign-")
+        # One finished run: progress, a best score and the last good copies, taken at its end.
+        run(["--headless", "--autopilot", "--planet", "1", "--seed", str(300 + i), "--data-dir", folder])
+        path = os.path.join(folder, "settings.db")
+        scores = os.path.join(folder, "scores.db")
+        kept = int(values(folder)[1].get("DataKillCount", 0))
+        board_rows = sqlite3.connect(scores).execute("SELECT COUNT(*) FROM scores").fetchone()[0]
+        # A later commit that only the write-ahead log holds.
+        subprocess.run([sys.executable, "-c", COMMIT_AND_DIE, path, "DataKillCount", str(kept + 1000)], check=True)
+        wal = path + "-wal"
+        if kind == "store cut to 0 bytes":
+            open(path, "wb").close()
+            for extra in (wal, path + "-shm"):
+                if os.path.exists(extra): os.remove(extra)
+        elif kind == "log truncated": os.truncate(wal, rng.randrange(1, os.path.getsize(wal)))
+        elif kind == "log emptied": os.truncate(wal, 0)
+        elif kind == "log bit-flipped": flip_byte(wal)
+        else:
+            open(scores, "wb").close()
+            for extra in (scores + "-wal", scores + "-shm"):
+                if os.path.exists(extra): os.remove(extra)
+        tries[kind] += 1
+        r = run(["--headless", "--frames", "5", "--data-dir", folder])
+        told = b"was damaged" in r.stdout
+        if kind == "boards emptied":
+            rows = sqlite3.connect(scores).execute("SELECT COUNT(*) FROM scores").fetchone()[0]
+            back = rows >= board_rows and r.returncode == 0
+            lost = rows < board_rows
+        else:
+            after = int(values(folder)[1].get("DataKillCount", 0))
+            back = after >= kept and r.returncode == 0
+            lost = after < kept + 1000
+        if back: restored[kind] += 1
+        if (lost or not back) and not told: silent[kind] += 1
+        shutil.rmtree(folder)
+    for kind in kinds:
+        print(f"damaged store with its last commit in the log, {kind}: {tries[kind]} tries, "
+              f"{restored[kind]} restored from the last good copy, {silent[kind]} lost without a message")
+
 def part_instances():
     folder = tempfile.mkdtemp(prefix="qf-campaign-")
     tries = failures = lost_runs = 0
@@ -129,4 +198,4 @@ def part_hostile():
             shutil.rmtree(folder)
     print(f"hostile stored values: {tries} launches, {failures} failures (hang, crash or error)")
 
-part_kills(); part_damage(); part_instances(); part_hostile()
+part_kills(); part_damage(); part_restore(); part_instances(); part_hostile()
