@@ -64,7 +64,8 @@ TEST(FoundFiles, APlantedFifoLinkOrFolderIsNeitherWaitedOnNorFollowed) {
             ASSERT_EQ(made, 0);
             mode_t before = kindOf(path);
             bool defaults = false;
-            EXPECT_TRUE(returnsWithoutAWriter(path, [&] { defaults = file.readsAsDefault(path); })) << "it blocked";
+            EXPECT_TRUE(returnsWithoutAWriter(path, [&] { defaults = file.readsAsDefault(path); }))
+                << "it blocked";
             EXPECT_TRUE(defaults);
             EXPECT_EQ(kindOf(path), before) << "the planted file was replaced";
         }

@@ -37,8 +37,8 @@ TEST(RegularFile, ReadsPlainFilesAndRefusesEverythingElseSayingWhy) {
         SCOPED_TRACE(c.path.substr(0, 80));
         std::string contents = "stale", problem;
         bool read = false;
-        EXPECT_TRUE(returnsWithoutAWriter(dir.file("fifo"),
-                                          [&] { read = RegularFile::read(c.path, contents, problem, 1000); }));
+        EXPECT_TRUE(returnsWithoutAWriter(
+            dir.file("fifo"), [&] { read = RegularFile::read(c.path, contents, problem, 1000); }));
         if (!c.refusal) {
             EXPECT_TRUE(read) << problem;
             EXPECT_EQ(contents, "fire = space\n");

@@ -2,11 +2,11 @@
 // a write-ahead log cut short, emptied or bit-flipped under its last commit, the boards emptied. Each
 // report is made once, and the player's words for it say what came back and what did not.
 
+#include "engine/storage/StoreRecovery.h"
 #include "engine/base/Log.h"
 #include "engine/storage/ScoreTable.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SqliteDatabase.h"
-#include "engine/storage/StoreRecovery.h"
 #include "engine/storage/TempDirectory.h"
 #include "platform/RecoveryNotice.h"
 
@@ -93,7 +93,8 @@ TEST_F(StoreRecoveryTest, ALostLastCommitRestoresTheCopyAndSaysTheLastRunIsLost)
              fs::remove(wal);
              fs::remove(path + "-shm");
          }},
-        {"log cut in half", [](const std::string&, const std::string& wal) { cutTo(wal, fs::file_size(wal) / 2); }},
+        {"log cut in half",
+         [](const std::string&, const std::string& wal) { cutTo(wal, fs::file_size(wal) / 2); }},
         {"log emptied", [](const std::string&, const std::string& wal) { cutTo(wal, 0); }},
         {"log bit-flipped in its last frame",
          [](const std::string&, const std::string& wal) { flipByteAt(wal, fs::file_size(wal) - 100); }},
@@ -197,15 +198,18 @@ TEST(RecoveryNoticeTest, SaysWhatWasRestoredAndWhatWasLostInBothLanguages) {
         {{"/d/settings.db", copyTime, true, false, ""},
          "Progress restored from the copy of 2026-12-31 21:40; the last run could not be recovered",
          "2026-12-31 21:40 사본에서 진행 상황을 복구했습니다. 마지막 플레이는 복구하지 못했습니다"},
-        {{"/d/settings.db", copyTime, false, false, ""}, "Progress restored from the copy of 2026-12-31 21:40",
+        {{"/d/settings.db", copyTime, false, false, ""},
+         "Progress restored from the copy of 2026-12-31 21:40",
          "2026-12-31 21:40 사본에서 진행 상황을 복구했습니다"},
         {{"/d/settings.db", std::nullopt, true, true, ""},
          "Saved progress could not be recovered and no copy of it was kept",
          "저장된 진행 상황을 복구하지 못했고 남은 사본도 없습니다"},
-        {{"/d/settings.db", std::nullopt, true, false, ""}, "The last run could not be recovered",
+        {{"/d/settings.db", std::nullopt, true, false, ""},
+         "The last run could not be recovered",
          "마지막 플레이는 복구하지 못했습니다"},
         {{"/d/scores.db", copyTime, true, false, ""},
-         "Local leaderboards restored from the copy of 2026-12-31 21:40; the last scores could not be recovered",
+         "Local leaderboards restored from the copy of 2026-12-31 21:40; the last scores could not be "
+         "recovered",
          "2026-12-31 21:40 사본에서 로컬 리더보드를 복구했습니다. 마지막 점수는 복구하지 못했습니다"},
     };
     for (const auto& c : cases) {
