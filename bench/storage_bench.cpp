@@ -47,7 +47,8 @@ void BM_RunEndCommit(benchmark::State& state) {
     for (auto _ : state) {
         {
             SettingsTransaction statistics(store);
-            for (const char* key : {"DataKillCount", "DataTotalCoinCount", "DataDeathCount", "DataCurrentPlanet"})
+            for (const char* key :
+                 {"DataKillCount", "DataTotalCoinCount", "DataDeathCount", "DataCurrentPlanet"})
                 store.setInt(key, store.getInt(key) + ++run);
             store.setBool("BadgeKillCount", run % 2 == 0);
         }

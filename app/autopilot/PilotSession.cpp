@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Entropy.h"
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 #include "engine/base/TerminalLine.h"
 #include "engine/core/Director.h"
 #include "engine/host/TouchTracker.h"
@@ -58,8 +59,7 @@ class DataDirectory {
     explicit DataDirectory(const std::string& wanted) : path_(wanted) {
         if (!path_.empty()) return;
         removeStale();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (kPrefix + std::string("XXXXXX"))).string();
+        std::string pattern = (temporaryFolder() / (kPrefix + std::string("XXXXXX"))).string();
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
             owned_ = true;
@@ -88,18 +88,27 @@ class DataDirectory {
 
     // A folder whose owner has died; one still without an owner file may be in the making.
     static bool stale(const std::filesystem::path& folder) {
-        std::ifstream owner(folder / kOwnerFile);
-        long pid = 0;
-        if (!(owner >> pid) || pid <= 0) return false;
+        // Anyone may plant a folder of that name in the temporary folder: its owner file is read only
+        // when it is a small plain file, so a FIFO there cannot stall the start.
+        std::string text, problem;
+        if (!RegularFile::read((folder / kOwnerFile).string(), text, problem, 64)) return false;
+        long pid = std::strtol(text.c_str(), nullptr, 10);
+        if (pid <= 0) return false;
         return kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    }
+    // $TMPDIR, or /tmp when it names nothing usable (the throwing form would end the program).
+    static std::filesystem::path temporaryFolder() {
+        std::error_code ec;
+        std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+        return ec ? std::filesystem::path("/tmp") : folder;
     }
     static void removeStale() {
         std::error_code ec;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
-            if (entry.path().filename().string().rfind(kPrefix, 0) != 0 || !stale(entry.path())) continue;
+        for (std::filesystem::directory_iterator entry(temporaryFolder(), ec), end; !ec && entry != end;
+             entry.increment(ec)) {
+            if (entry->path().filename().string().rfind(kPrefix, 0) != 0 || !stale(entry->path())) continue;
             std::error_code ignored;
-            std::filesystem::remove_all(entry.path(), ignored);
+            std::filesystem::remove_all(entry->path(), ignored);
         }
     }
 

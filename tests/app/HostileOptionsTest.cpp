@@ -139,6 +139,25 @@ TEST(HostileOptionsFuzz, RandomValuesEndWithACleanStatus) {
     }
 }
 
+// The autopilot's runs keep their data in the temporary folder ($TMPDIR): one that does not exist, or
+// holds a planted run folder whose owner file is a FIFO, neither stops nor stalls it.
+TEST(HostileTemporaryFolder, NeitherStallsNorAbortsTheAutopilot) {
+    TempDirectory scratch;
+    ASSERT_EQ(::mkdir(scratch.file("home").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(scratch.file("quillfire-pilot-planted").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(scratch.file("quillfire-pilot-planted/owner.pid").c_str(), 0600), 0);
+    for (const std::string& folder : {scratch.path(), scratch.file("missing")}) {
+        SCOPED_TRACE(folder);
+        ProgramStart start;
+        start.workDirectory = scratch.path();
+        start.env = {{"TMPDIR", folder}, {"XDG_DATA_HOME", scratch.file("home")}};
+        start.timeLimitSeconds = 60;
+        ProgramRun run = runQuillfire({"--headless", "--autopilot", "--frames", "3"}, start);
+        EXPECT_FALSE(run.timedOut) << "it hung";
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryOption, HostileOptions, ::testing::ValuesIn(optionCases()),
                          [](const auto& info) {
                              std::string name;
