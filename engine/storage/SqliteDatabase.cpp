@@ -102,6 +102,18 @@ std::string plantedLink(const std::string& path) {
     return {};
 }
 
+// Makes a file's bytes durable. The browser's files live in memory and reach IndexedDB after each
+// commit (the web host copies them); there the runtime's fsync would suspend the whole program from
+// deep inside the store, so it is not called.
+bool syncToDisk(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return true;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so a reader sees the
 // old file or the new one, whole; with `sync` the bytes reach the disk before the rename.
 bool replaceFile(const std::string& path, const std::string& bytes, bool sync) {
@@ -115,7 +127,7 @@ bool replaceFile(const std::string& path, const std::string& bytes, bool sync) {
         if (n <= 0) break;
         done += size_t(n);
     }
-    bool written = done == bytes.size() && (!sync || ::fsync(fd) == 0);
+    bool written = done == bytes.size() && (!sync || syncToDisk(fd));
     written = ::close(fd) == 0 && written;
     if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
     ::unlink(temporary.c_str());
@@ -430,7 +442,7 @@ bool SqliteDatabase::keepCopy() {
     SqliteStatement vacuum(db_, "VACUUM INTO ?1");
     vacuum.bind(1, temporary);
     vacuum.step();
-    bool written = vacuum.lastCode() == SQLITE_DONE && ::fsync(fd) == 0;
+    bool written = vacuum.lastCode() == SQLITE_DONE && syncToDisk(fd);
     written = ::close(fd) == 0 && written;
     if (!written || std::rename(temporary.c_str(), copy.c_str()) != 0) {
         Log::warn("[storage] cannot write %s: %s", copy.c_str(), sqlite3_errmsg(db_));
