@@ -25,9 +25,9 @@ run: build
 # The layering and format checks, then every test twice: a normal build with warnings as errors, then under
 # ASan + UBSan. CTest runs each test in its own process, TEST_JOBS at a time.
 CTEST = ctest -j $(TEST_JOBS) --output-on-failure --no-tests=error
-# On a heavily loaded machine the leak checker's tracer can crash at exit after a test has passed;
-# the sanitiser pass runs what failed once more, alone, and a real failure fails again.
-SANITIZER_RETRY_NOTE = make test: running the failed sanitiser tests once more, one at a time
+# On a heavily loaded machine the leak checker's tracer can crash at exit after a test has passed:
+# the sanitiser pass runs once more, alone, only a failure whose output shows that crash, and names
+# it in the summary (scripts/sanitizer-tests.sh). Every other failure fails the run.
 test: deps format-check layers-check
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
@@ -35,7 +35,7 @@ test: deps format-check layers-check
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQF_WERROR=ON -DQF_SANITIZE=ON -DQF_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 && \
-	  { $(CTEST) || { echo "$(SANITIZER_RETRY_NOTE)"; ctest --rerun-failed --output-on-failure; }; }
+	  bash $(CURDIR)/scripts/sanitizer-tests.sh -j $(TEST_JOBS) --output-on-failure --no-tests=error
 
 test-fast: build
 	cd $(BUILD) && ./quillfire_tests $(ARGS)
