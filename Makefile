@@ -108,3 +108,9 @@ format-check: deps
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+
+.PHONY: planets lint
+# The spawn timeline of every planet and of the infinity list (round 1, seed 1) as pictures in
+# docs/planets/, drawn by tools/planetview through the game's own planet scripts.
+planets: build
+	$(BUILD)/tools/planetview/planetview docs/planets
