@@ -114,3 +114,10 @@ clean:
 # docs/planets/, drawn by tools/planetview through the game's own planet scripts.
 planets: build
 	$(BUILD)/tools/planetview/planetview docs/planets
+
+# clang-tidy (Debian's) with the checks of .clang-tidy over the sources this branch touches;
+# LINT_FILES=all for every source (scripts/lint.sh).
+lint:
+	@bash scripts/install-deps.sh --lint
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	bash scripts/lint.sh $(BUILD) $(JOBS)
