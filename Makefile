@@ -25,9 +25,9 @@ run: build
 # The layering and format checks, then every test twice: a normal build with warnings as errors, then under
 # ASan + UBSan. CTest runs each test in its own process, TEST_JOBS at a time.
 CTEST = ctest -j $(TEST_JOBS) --output-on-failure --no-tests=error
-# On a heavily loaded machine the leak checker's tracer can crash at exit after a test has passed;
-# the sanitiser pass runs what failed once more, alone, and a real failure fails again.
-SANITIZER_RETRY_NOTE = make test: running the failed sanitiser tests once more, one at a time
+# On a heavily loaded machine the leak checker's tracer can crash at exit after a test has passed:
+# the sanitiser pass runs once more, alone, only a failure whose output shows that crash, and names
+# it in the summary (scripts/sanitizer-tests.sh). Every other failure fails the run.
 test: deps format-check layers-check
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
@@ -35,7 +35,7 @@ test: deps format-check layers-check
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQF_WERROR=ON -DQF_SANITIZE=ON -DQF_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 && \
-	  { $(CTEST) || { echo "$(SANITIZER_RETRY_NOTE)"; ctest --rerun-failed --output-on-failure; }; }
+	  bash $(CURDIR)/scripts/sanitizer-tests.sh -j $(TEST_JOBS) --output-on-failure --no-tests=error
 
 test-fast: build
 	cd $(BUILD) && ./quillfire_tests $(ARGS)
@@ -108,3 +108,16 @@ format-check: deps
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+
+.PHONY: planets lint
+# The spawn timeline of every planet and of the infinity list (round 1, seed 1) as pictures in
+# docs/planets/, drawn by tools/planetview through the game's own planet scripts.
+planets: build
+	$(BUILD)/tools/planetview/planetview docs/planets
+
+# clang-tidy (Debian's) with the checks of .clang-tidy over the sources this branch touches;
+# LINT_FILES=all for every source (scripts/lint.sh).
+lint:
+	@bash scripts/install-deps.sh --lint
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	bash scripts/lint.sh $(BUILD) $(JOBS)

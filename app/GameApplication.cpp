@@ -1,5 +1,7 @@
 #include "app/GameApplication.h"
 
+#include "app/debug/DebugOverlay.h"
+
 #include "app/desktop/DesktopShell.h"
 #include "battle/BattleText.h"
 #include "common/GameEvents.h"
@@ -110,6 +112,10 @@ void GameApplication::watchStorage() {
 std::unique_ptr<HostShell> GameApplication::createHostShell() {
     KeyBindings keys = KeyBindings::loadOrCreate(Resources::getWritablePath() + KeyBindings::FILE_NAME);
     return std::make_unique<DesktopShell>(*this, std::move(keys));
+}
+
+std::unique_ptr<DebugView> GameApplication::createDebugView() {
+    return std::make_unique<DebugOverlay>();
 }
 
 void GameApplication::applicationDidEnterBackground() {

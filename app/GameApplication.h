@@ -27,6 +27,8 @@ class GameApplication : public engine::Application {
     /// The desktop shell: pause, and keys and pads as a finger, with the keys of the data folder's
     /// key file.
     std::unique_ptr<engine::HostShell> createHostShell() override;
+    /// The debug view F3 cycles in the window hosts: frame times, counts, stage, physics shapes.
+    std::unique_ptr<engine::DebugView> createDebugView() override;
     /// Whether the desktop bridge offers rewarded videos (false for --no-video); set before launching.
     void setVideoAvailable(bool available) { videoAvailable = available; }
     /// Plays in `language` and stores it as the language choice (--lang); set before launching.

@@ -157,7 +157,7 @@ std::string applyText(std::string& field, std::string_view name, std::string_vie
 
 // The options the program knows. New options go here: one row each, with the field they fill in
 // LaunchOptions.
-constexpr std::array<OptionSpec, 21> OPTIONS{{
+constexpr std::array<OptionSpec, 22> OPTIONS{{
     {"--headless", "", "no window: fixed 1/60 s frames on a virtual clock, null audio",
      [](LaunchOptions& o, std::string_view) {
          o.host.headless = true;
@@ -181,6 +181,11 @@ constexpr std::array<OptionSpec, 21> OPTIONS{{
          return std::string();
      }},
     {"--volume", "0-100", "master volume of effects and music, in percent (remembered)", applyVolume},
+    {"--debug", "", "open the window with the debug view showing (F3 cycles it: figures, shapes, off)",
+     [](LaunchOptions& o, std::string_view) {
+         o.host.debugView = true;
+         return std::string();
+     }},
     {"--verbose", "", "show every log line on the terminal, not only warnings and errors",
      [](LaunchOptions& o, std::string_view) {
          o.host.verbose = true;

@@ -16,11 +16,13 @@ struct ItemKind {
     float scale;
 };
 /// Indexed by _itemtype.
-constexpr ItemKind kItemKinds[] = {{"item_edge.png", "hud_item_green.png", 1.5f},
-                                   {"item_edge.png", "hud_item_blue.png", 1.5f},
-                                   {"item_edge.png", "hud_item_red.png", 1.5f},
-                                   {"item_edge.png", "hud_item_white.png", 1.5f},
-                                   {"coin1.png", "", 5.5f}};
+constexpr ItemKind kItemKinds[] = {
+    {.frame = "item_edge.png", .icon = "hud_item_green.png", .scale = 1.5f},
+    {.frame = "item_edge.png", .icon = "hud_item_blue.png", .scale = 1.5f},
+    {.frame = "item_edge.png", .icon = "hud_item_red.png", .scale = 1.5f},
+    {.frame = "item_edge.png", .icon = "hud_item_white.png", .scale = 1.5f},
+    {.frame = "coin1.png", .icon = "", .scale = 5.5f},
+};
 constexpr int kItemKindCount = sizeof(kItemKinds) / sizeof(kItemKinds[0]);
 
 constexpr int kItemZOrder = 15;

@@ -19,6 +19,8 @@ if [ "${1:-}" = "--web" ]; then
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi
+# With --lint also Debian's clang-tidy, for make lint.
+if [ "${1:-}" = "--lint" ]; then packages+=(clang-tidy); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -54,7 +54,8 @@ bool hasCostlyDrone() {
 
 /// Endless weapon items at random x, one every 5 s each.
 void weaponStreams(StageScript& s, int count) {
-    s.itemsEndless(count, ITEMGROUP_ANY_WEAPON, POS_TOP_RANDOM, MOVE_DOWN_ITEM, 0, 5);
+    s.itemsEndless(count, {.group = ITEMGROUP_ANY_WEAPON, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_ITEM},
+                   {.from = 0, .every = 5});
 }
 
 void orbRows(StageScript& s, int count) {
@@ -65,22 +66,27 @@ void orbRows(StageScript& s, int count) {
 // --- easy shapes -----------------------------------------------------------------------------------
 
 void easy1(StageScript& s) {
-    s.itemColumnsEndless(0, 5);
-    s.enemyOnce(ENEMY_BOSS1, POS_TOP_CENTER, MOVE_NONE, 0);
+    s.itemColumnsEndless({.from = 0, .every = 5});
+    s.enemyOnce({.kind = ENEMY_BOSS1, .at = POS_TOP_CENTER, .path = MOVE_NONE}, {.from = 0});
     s.marker(5);
 }
 
 void easy2(StageScript& s) {
     float d = U(5, 7);
     weaponStreams(s, 2);
-    for (int i = 0; i < 2; ++i) s.enemy(ENEMY_POPCORN, POS_TOP_RANDOM, MOVE_DOWN_RUSH, 0, d, U(0.15, 0.17));
-    s.enemy(ENEMY_ROCK, POS_TOP_RANDOM, MOVE_DOWN_RUSH, 0, d, 0.5);
+    for (int i = 0; i < 2; ++i)
+        s.enemy({.kind = ENEMY_POPCORN, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = U(0.15, 0.17)});
+    s.enemy({.kind = ENEMY_ROCK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_RUSH},
+            {.from = 0, .window = d, .interval = 0.5});
     s.marker(d);
 }
 
 void easy3(StageScript& s) {
     float d = U(4, 5);
-    for (int i = 0; i < 2; ++i) s.enemy(ENEMY_POPCORN, POS_TOP_RANDOM, MOVE_DOWN_RUSH, 0, d, U(0.13, 0.15));
+    for (int i = 0; i < 2; ++i)
+        s.enemy({.kind = ENEMY_POPCORN, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = U(0.13, 0.15)});
     s.marker(d);
 }
 
@@ -90,39 +96,50 @@ void easy4(StageScript& s) {
                   : chance(20) ? POS_TOP_LEFT_RANDOM
                   : chance(20) ? POS_TOP_RIGHT_RANDOM
                                : POS_TOP_RANDOM;
-    s.enemy(ENEMY_HOVER, at, MOVE_DOWN_9S, 0, d, 0.5);
+    s.enemy({.kind = ENEMY_HOVER, .at = at, .path = MOVE_DOWN_9S}, {.from = 0, .window = d, .interval = 0.5});
     s.marker(d);
 }
 
 void easy5(StageScript& s) {
     float d = U(2, 5);
-    s.enemy(ENEMY_ROCK, POS_TOP_RANDOM, MOVE_DOWN_10_14S, 0, d, 0.2);
-    s.enemy(ENEMY_ROCK, POS_TOP_RANDOM, MOVE_DOWN_RUSH, 0.5, d, 0.6);
-    if (chance(50)) s.enemy(ENEMY_POPCORN, POS_TOP_RANDOM, MOVE_DOWN_RUSH, 0, d, 0.07);
+    s.enemy({.kind = ENEMY_ROCK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_10_14S},
+            {.from = 0, .window = d, .interval = 0.2});
+    s.enemy({.kind = ENEMY_ROCK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_RUSH},
+            {.from = 0.5, .window = d, .interval = 0.6});
+    if (chance(50))
+        s.enemy({.kind = ENEMY_POPCORN, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = 0.07});
     s.marker(d);
 }
 
 void easy6(StageScript& s) {
     float d = U(4, 6);
-    s.enemies(3, ENEMY_YELLOW, POS_TOP_RANDOM, MOVE_DOWN_10_14S, 0, d, 2);
+    s.enemies(3, {.kind = ENEMY_YELLOW, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_10_14S},
+              {.from = 0, .window = d, .interval = 2});
     s.marker(d);
 }
 
 void easy7(StageScript& s) {
     float d = U(3, 6);
     for (_spawnid at : {POS_TOP_LEFT_EDGE, POS_TOP_RIGHT_EDGE, POS_TOP_SIXTH_1, POS_TOP_SIXTH_5})
-        s.enemy(ENEMY_ORB, at, MOVE_DOWN_RUSH, 0, d, 0.2);
+        s.enemy({.kind = ENEMY_ORB, .at = at, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = 0.2});
     _spawnid last = chance(20) ? POS_TOP_CENTER : chance(50) ? POS_TOP_THIRD_2 : POS_TOP_THIRD_1;
-    s.enemy(ENEMY_ORB, last, MOVE_DOWN_RUSH, 0, d, 0.2);
+    s.enemy({.kind = ENEMY_ORB, .at = last, .path = MOVE_DOWN_RUSH},
+            {.from = 0, .window = d, .interval = 0.2});
     s.marker(d);
 }
 
 void easy8(StageScript& s) {
     float d = U(4, 9);
-    s.enemy(ENEMY_HOVER, POS_TOP_LEFT_EDGE, MOVE_DOWN_9S, 0, d, 0.8);
-    s.enemy(ENEMY_HOVER, POS_TOP_RIGHT_EDGE, MOVE_DOWN_9S, 0, d, 0.8);
+    s.enemy({.kind = ENEMY_HOVER, .at = POS_TOP_LEFT_EDGE, .path = MOVE_DOWN_9S},
+            {.from = 0, .window = d, .interval = 0.8});
+    s.enemy({.kind = ENEMY_HOVER, .at = POS_TOP_RIGHT_EDGE, .path = MOVE_DOWN_9S},
+            {.from = 0, .window = d, .interval = 0.8});
     for (_spawnid at : {POS_TOP_THIRD_1, POS_TOP_THIRD_2, POS_TOP_CENTER})
-        if (chance(20)) s.enemy(ENEMY_ORB, at, MOVE_DOWN_9S, 0, d, 0.25);
+        if (chance(20))
+            s.enemy({.kind = ENEMY_ORB, .at = at, .path = MOVE_DOWN_9S},
+                    {.from = 0, .window = d, .interval = 0.25});
     s.marker(d);
 }
 
@@ -131,8 +148,8 @@ void easy9(StageScript& s) {
 }
 
 void easy10(StageScript& s) {
-    s.enemiesOnce(10, ENEMY_DISK, POS_TOP_RANDOM, MOVE_DOWN_30S, 0);
-    s.enemiesOnce(10, ENEMY_DISK, POS_TOP_RANDOM, MOVE_DOWN_30S, 5);
+    s.enemiesOnce(10, {.kind = ENEMY_DISK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_30S}, {.from = 0});
+    s.enemiesOnce(10, {.kind = ENEMY_DISK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_30S}, {.from = 5});
     s.marker(6);
 }
 
@@ -142,21 +159,28 @@ void normalCoinBonus(StageScript& s) {
     float d = U(2, 4);
     float every = U(0.1, 0.3);
     _spawnid at = chance(20) ? (chance(50) ? POS_TOP_LEFT_RANDOM : POS_TOP_RIGHT_RANDOM) : POS_TOP_RANDOM;
-    s.item(ITEMGROUP_COIN, at, MOVE_DOWN_2S, 0, d, every);
+    s.item({.group = ITEMGROUP_COIN, .at = at, .path = MOVE_DOWN_2S},
+           {.from = 0, .window = d, .interval = every});
     s.marker(d);
 }
 
 void normal1(StageScript& s) {
     float d = U(3, 6);
     weaponStreams(s, 3);
-    s.enemy(ENEMY_VERTICAL, POS_TOP_THIRD_1, MOVE_DOWN_5S, 0, d, 0.3);
-    s.enemy(ENEMY_VERTICAL, POS_TOP_THIRD_2, MOVE_DOWN_5S, 0, d, 0.3);
+    s.enemy({.kind = ENEMY_VERTICAL, .at = POS_TOP_THIRD_1, .path = MOVE_DOWN_5S},
+            {.from = 0, .window = d, .interval = 0.3});
+    s.enemy({.kind = ENEMY_VERTICAL, .at = POS_TOP_THIRD_2, .path = MOVE_DOWN_5S},
+            {.from = 0, .window = d, .interval = 0.3});
     auto pair = [&s, d](_enemyid kind, _moveid path) {
-        s.enemy(kind, POS_TOP_LEFT_EDGE, path, 0, d, 0.3);
-        s.enemy(kind, POS_TOP_RIGHT_EDGE, path, 0, d, 0.3);
+        s.enemy({.kind = kind, .at = POS_TOP_LEFT_EDGE, .path = path},
+                {.from = 0, .window = d, .interval = 0.3});
+        s.enemy({.kind = kind, .at = POS_TOP_RIGHT_EDGE, .path = path},
+                {.from = 0, .window = d, .interval = 0.3});
     };
     if (chance(10)) {
-        s.enemy(ENEMY_HOVER, chance(50) ? POS_TOP_CENTER : POS_TOP_RANDOM, MOVE_DOWN_9S, 0, d, 0.5);
+        s.enemy(
+            {.kind = ENEMY_HOVER, .at = chance(50) ? POS_TOP_CENTER : POS_TOP_RANDOM, .path = MOVE_DOWN_9S},
+            {.from = 0, .window = d, .interval = 0.5});
     } else if (chance(20)) {
         pair(ENEMY_VERTICAL, MOVE_DOWN_2S);
     } else if (chance(30)) {
@@ -170,8 +194,11 @@ void normal1(StageScript& s) {
 void normal2(StageScript& s) {
     float d = U(5, 7);
     weaponStreams(s, 3);
-    for (int i = 0; i < 4; ++i) s.enemy(ENEMY_POPCORN, POS_TOP_RANDOM, MOVE_DOWN_RUSH, 0, d, U(0.15, 0.17));
-    s.enemy(ENEMY_ROCK, POS_TOP_RANDOM, MOVE_DOWN_RUSH, 0, d, 0.4);
+    for (int i = 0; i < 4; ++i)
+        s.enemy({.kind = ENEMY_POPCORN, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = U(0.15, 0.17)});
+    s.enemy({.kind = ENEMY_ROCK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_RUSH},
+            {.from = 0, .window = d, .interval = 0.4});
     s.marker(d);
 }
 
@@ -179,26 +206,37 @@ void normal3(StageScript& s) {
     weaponStreams(s, 3);
     float d = U(5, 8);
     for (int j = 0; j < randomInt(3, 5); ++j)
-        s.enemy(ENEMY_POPCORN, POS_TOP_RANDOM, MOVE_DOWN_RUSH, 0, d, U(0.1, 0.12));
+        s.enemy({.kind = ENEMY_POPCORN, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = U(0.1, 0.12)});
     s.marker(d);
 }
 
 void normal4(StageScript& s) {
-    s.itemColumnsEndless(0, 5);
-    s.enemyOnce(ENEMY_BOSS1, POS_TOP_CENTER, MOVE_NONE, 0);
-    if (chance(70)) s.enemyOnce(ENEMY_BOSS1, POS_TOP_RIGHT_EDGE, MOVE_NONE, 0);
-    if (chance(70)) s.enemyOnce(ENEMY_BOSS1, POS_TOP_LEFT_EDGE, MOVE_NONE, 0);
+    s.itemColumnsEndless({.from = 0, .every = 5});
+    s.enemyOnce({.kind = ENEMY_BOSS1, .at = POS_TOP_CENTER, .path = MOVE_NONE}, {.from = 0});
+    if (chance(70))
+        s.enemyOnce({.kind = ENEMY_BOSS1, .at = POS_TOP_RIGHT_EDGE, .path = MOVE_NONE}, {.from = 0});
+    if (chance(70))
+        s.enemyOnce({.kind = ENEMY_BOSS1, .at = POS_TOP_LEFT_EDGE, .path = MOVE_NONE}, {.from = 0});
     s.marker(5);
 }
 
 void normal5(StageScript& s) {
     float d = U(4, 9);
     weaponStreams(s, 3);
-    s.enemy(ENEMY_HOVER, POS_TOP_LEFT_EDGE, MOVE_DOWN_9S, 0, d, 0.6);
-    s.enemy(ENEMY_HOVER, POS_TOP_RIGHT_EDGE, MOVE_DOWN_9S, 0, d, 0.6);
-    if (chance(40)) s.enemy(ENEMY_ORB, POS_TOP_THIRD_1, MOVE_DOWN_RUSH, 0, d, 0.22);
-    if (chance(40)) s.enemy(ENEMY_ORB, POS_TOP_THIRD_2, MOVE_DOWN_RUSH, 0, d, 0.22);
-    if (chance(50)) s.enemy(ENEMY_ORB, POS_TOP_CENTER, MOVE_DOWN_RUSH, 0, d, 0.22);
+    s.enemy({.kind = ENEMY_HOVER, .at = POS_TOP_LEFT_EDGE, .path = MOVE_DOWN_9S},
+            {.from = 0, .window = d, .interval = 0.6});
+    s.enemy({.kind = ENEMY_HOVER, .at = POS_TOP_RIGHT_EDGE, .path = MOVE_DOWN_9S},
+            {.from = 0, .window = d, .interval = 0.6});
+    if (chance(40))
+        s.enemy({.kind = ENEMY_ORB, .at = POS_TOP_THIRD_1, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = 0.22});
+    if (chance(40))
+        s.enemy({.kind = ENEMY_ORB, .at = POS_TOP_THIRD_2, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = 0.22});
+    if (chance(50))
+        s.enemy({.kind = ENEMY_ORB, .at = POS_TOP_CENTER, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = 0.22});
     s.marker(d);
 }
 
@@ -207,33 +245,42 @@ void normal6(StageScript& s) {
 }
 
 void normal7(StageScript& s) {
-    s.itemColumnsEndless(0, 5);
-    s.enemiesOnce(10, ENEMY_DISK, POS_TOP_RANDOM, MOVE_DOWN_30S, 0);
-    s.enemiesOnce(10, ENEMY_DISK, POS_TOP_RANDOM, MOVE_DOWN_30S, 4);
-    s.enemiesOnce(10, ENEMY_DISK, POS_TOP_RANDOM, MOVE_DOWN_30S, 8);
+    s.itemColumnsEndless({.from = 0, .every = 5});
+    s.enemiesOnce(10, {.kind = ENEMY_DISK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_30S}, {.from = 0});
+    s.enemiesOnce(10, {.kind = ENEMY_DISK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_30S}, {.from = 4});
+    s.enemiesOnce(10, {.kind = ENEMY_DISK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_30S}, {.from = 8});
     s.marker(9);
 }
 
 void normal8(StageScript& s) {
     float d = U(3, 5);
-    s.itemColumnsEndless(0, 5);
-    s.enemy(ENEMY_BOSS1, POS_TOP_RANDOM, MOVE_DOWN_9S, 0, d, 1);
+    s.itemColumnsEndless({.from = 0, .every = 5});
+    s.enemy({.kind = ENEMY_BOSS1, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_9S},
+            {.from = 0, .window = d, .interval = 1});
     s.marker(d);
 }
 
 void normal9(StageScript& s) {
     float d = U(4, 6);
     weaponStreams(s, 3);
-    for (int i = 0; i < 2; ++i) s.enemy(ENEMY_TRI, POS_TOP_RANDOM, MOVE_DOWN_8_11S, 0, d, U(0.3, 0.5));
-    for (int i = 0; i < 2; ++i) s.enemy(ENEMY_POPCORN, POS_TOP_RANDOM, MOVE_DOWN_RUSH, 0, d, U(0.25, 0.3));
+    for (int i = 0; i < 2; ++i)
+        s.enemy({.kind = ENEMY_TRI, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_8_11S},
+                {.from = 0, .window = d, .interval = U(0.3, 0.5)});
+    for (int i = 0; i < 2; ++i)
+        s.enemy({.kind = ENEMY_POPCORN, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = U(0.25, 0.3)});
     s.marker(d);
 }
 
 void normal10(StageScript& s) {
     float d = U(4, 6);
     weaponStreams(s, 3);
-    for (int i = 0; i < 2; ++i) s.enemy(ENEMY_TRI, POS_TOP_RANDOM, MOVE_DOWN_8_11S, 0, d, U(0.5, 0.9));
-    for (int i = 0; i < 2; ++i) s.enemy(ENEMY_DISK, POS_TOP_RANDOM, MOVE_DOWN_6_8S, 0, d, U(0.6, 1.2));
+    for (int i = 0; i < 2; ++i)
+        s.enemy({.kind = ENEMY_TRI, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_8_11S},
+                {.from = 0, .window = d, .interval = U(0.5, 0.9)});
+    for (int i = 0; i < 2; ++i)
+        s.enemy({.kind = ENEMY_DISK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_6_8S},
+                {.from = 0, .window = d, .interval = U(0.6, 1.2)});
     s.marker(d);
 }
 
@@ -242,59 +289,78 @@ void normal10(StageScript& s) {
 void hard1(StageScript& s) {
     float d = U(5, 10);
     weaponStreams(s, 4);
-    s.enemy(ENEMY_HOVER, POS_TOP_LEFT_EDGE, MOVE_DOWN_9S, 0, d, 0.45);
-    s.enemy(ENEMY_HOVER, POS_TOP_RIGHT_EDGE, MOVE_DOWN_9S, 0, d, 0.45);
-    if (chance(50)) s.enemy(ENEMY_ORB, POS_TOP_THIRD_1, MOVE_DOWN_RUSH, 0, d, 0.2);
-    if (chance(50)) s.enemy(ENEMY_ORB, POS_TOP_THIRD_2, MOVE_DOWN_RUSH, 0, d, 0.2);
-    if (chance(70)) s.enemy(ENEMY_ORB, POS_TOP_CENTER, MOVE_DOWN_RUSH, 0, d, 0.2);
+    s.enemy({.kind = ENEMY_HOVER, .at = POS_TOP_LEFT_EDGE, .path = MOVE_DOWN_9S},
+            {.from = 0, .window = d, .interval = 0.45});
+    s.enemy({.kind = ENEMY_HOVER, .at = POS_TOP_RIGHT_EDGE, .path = MOVE_DOWN_9S},
+            {.from = 0, .window = d, .interval = 0.45});
+    if (chance(50))
+        s.enemy({.kind = ENEMY_ORB, .at = POS_TOP_THIRD_1, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = 0.2});
+    if (chance(50))
+        s.enemy({.kind = ENEMY_ORB, .at = POS_TOP_THIRD_2, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = 0.2});
+    if (chance(70))
+        s.enemy({.kind = ENEMY_ORB, .at = POS_TOP_CENTER, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = 0.2});
     s.marker(d);
 }
 
 void hard2(StageScript& s) {
     weaponStreams(s, 4);
-    s.enemiesOnce(10, ENEMY_DISK, POS_TOP_RANDOM, MOVE_DOWN_30S, 0);
-    s.enemiesOnce(10, ENEMY_DISK, POS_TOP_RANDOM, MOVE_DOWN_30S, 3);
-    s.enemiesOnce(10, ENEMY_DISK, POS_TOP_RANDOM, MOVE_DOWN_30S, 6);
+    s.enemiesOnce(10, {.kind = ENEMY_DISK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_30S}, {.from = 0});
+    s.enemiesOnce(10, {.kind = ENEMY_DISK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_30S}, {.from = 3});
+    s.enemiesOnce(10, {.kind = ENEMY_DISK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_30S}, {.from = 6});
     s.marker(7);
 }
 
 void hard3(StageScript& s) {
-    s.itemColumnsEndless(0, 5);
-    s.enemyOnce(ENEMY_BOSS1, POS_TOP_CENTER, MOVE_NONE, 0);
-    if (chance(80)) s.enemyOnce(ENEMY_BOSS1, POS_TOP_RIGHT_EDGE, MOVE_NONE, 0);
-    if (chance(80)) s.enemyOnce(ENEMY_BOSS1, POS_TOP_LEFT_EDGE, MOVE_NONE, 0);
-    if (chance(50)) s.enemyOnce(ENEMY_BOSS1, POS_TOP_SIXTH_5, MOVE_NONE, 3);
-    if (chance(50)) s.enemyOnce(ENEMY_BOSS1, POS_TOP_SIXTH_1, MOVE_NONE, 3);
+    s.itemColumnsEndless({.from = 0, .every = 5});
+    s.enemyOnce({.kind = ENEMY_BOSS1, .at = POS_TOP_CENTER, .path = MOVE_NONE}, {.from = 0});
+    if (chance(80))
+        s.enemyOnce({.kind = ENEMY_BOSS1, .at = POS_TOP_RIGHT_EDGE, .path = MOVE_NONE}, {.from = 0});
+    if (chance(80))
+        s.enemyOnce({.kind = ENEMY_BOSS1, .at = POS_TOP_LEFT_EDGE, .path = MOVE_NONE}, {.from = 0});
+    if (chance(50)) s.enemyOnce({.kind = ENEMY_BOSS1, .at = POS_TOP_SIXTH_5, .path = MOVE_NONE}, {.from = 3});
+    if (chance(50)) s.enemyOnce({.kind = ENEMY_BOSS1, .at = POS_TOP_SIXTH_1, .path = MOVE_NONE}, {.from = 3});
     s.marker(5);
 }
 
 void hard4(StageScript& s) {
     float d = U(3, 8);
     weaponStreams(s, 4);
-    s.enemy(ENEMY_BOSS1, POS_TOP_RANDOM, MOVE_DOWN_9S, 0, d, 0.8);
+    s.enemy({.kind = ENEMY_BOSS1, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_9S},
+            {.from = 0, .window = d, .interval = 0.8});
     s.marker(d);
 }
 
 void hard5(StageScript& s) {
     float d = U(4, 7);
     weaponStreams(s, 4);
-    for (int i = 0; i < 3; ++i) s.enemy(ENEMY_TRI, POS_TOP_RANDOM, MOVE_DOWN_8_11S, 0, d, U(0.3, 0.4));
-    s.enemy(ENEMY_HOVER, POS_TOP_RANDOM, MOVE_DOWN_9S, 0, d, 0.5);
+    for (int i = 0; i < 3; ++i)
+        s.enemy({.kind = ENEMY_TRI, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_8_11S},
+                {.from = 0, .window = d, .interval = U(0.3, 0.4)});
+    s.enemy({.kind = ENEMY_HOVER, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_9S},
+            {.from = 0, .window = d, .interval = 0.5});
     s.marker(d);
 }
 
 void hard6(StageScript& s) {
     float d = U(4, 6);
     weaponStreams(s, 4);
-    for (int i = 0; i < 2; ++i) s.enemy(ENEMY_TRI, POS_TOP_RANDOM, MOVE_DOWN_8_11S, 0, d, U(0.3, 0.5));
-    for (int i = 0; i < 2; ++i) s.enemy(ENEMY_DISK, POS_TOP_RANDOM, MOVE_DOWN_6_8S, 0, d, U(0.3, 0.8));
+    for (int i = 0; i < 2; ++i)
+        s.enemy({.kind = ENEMY_TRI, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_8_11S},
+                {.from = 0, .window = d, .interval = U(0.3, 0.5)});
+    for (int i = 0; i < 2; ++i)
+        s.enemy({.kind = ENEMY_DISK, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_6_8S},
+                {.from = 0, .window = d, .interval = U(0.3, 0.8)});
     s.marker(d);
 }
 
 void hard7(StageScript& s) {
     float d = U(4, 6);
     weaponStreams(s, 4);
-    s.enemies(5, ENEMY_YELLOW, POS_TOP_RANDOM, MOVE_DOWN_30S, 0, d, 2);
+    s.enemies(5, {.kind = ENEMY_YELLOW, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_30S},
+              {.from = 0, .window = d, .interval = 2});
     s.marker(d);
 }
 
@@ -303,23 +369,26 @@ void hard8(StageScript& s) {
     weaponStreams(s, 4);
     for (_spawnid at :
          {POS_TOP_LEFT_EDGE, POS_TOP_RIGHT_EDGE, POS_TOP_SIXTH_1, POS_TOP_SIXTH_5, POS_TOP_CENTER})
-        s.enemy(ENEMY_ORB, at, MOVE_DOWN_RUSH, 0, d, 0.2);
-    s.enemy(ENEMY_ORB, chance(50) ? POS_TOP_THIRD_2 : POS_TOP_THIRD_1, MOVE_DOWN_RUSH, 0, d, 0.2);
+        s.enemy({.kind = ENEMY_ORB, .at = at, .path = MOVE_DOWN_RUSH},
+                {.from = 0, .window = d, .interval = 0.2});
+    s.enemy({.kind = ENEMY_ORB, .at = chance(50) ? POS_TOP_THIRD_2 : POS_TOP_THIRD_1, .path = MOVE_DOWN_RUSH},
+            {.from = 0, .window = d, .interval = 0.2});
     s.marker(d);
 }
 
 void hard9(StageScript& s) {
     weaponStreams(s, 4);
-    s.enemiesOnce(7, ENEMY_HOVER, POS_TOP_LEFT_RANDOM, MOVE_DOWN_9S, 0);
-    s.enemiesOnce(7, ENEMY_HOVER, POS_TOP_RIGHT_RANDOM, MOVE_DOWN_9S, 1);
-    s.enemiesOnce(7, ENEMY_HOVER, POS_TOP_LEFT_RANDOM, MOVE_DOWN_9S, 2);
-    s.enemiesOnce(7, ENEMY_HOVER, POS_TOP_RIGHT_RANDOM, MOVE_DOWN_9S, 3);
+    s.enemiesOnce(7, {.kind = ENEMY_HOVER, .at = POS_TOP_LEFT_RANDOM, .path = MOVE_DOWN_9S}, {.from = 0});
+    s.enemiesOnce(7, {.kind = ENEMY_HOVER, .at = POS_TOP_RIGHT_RANDOM, .path = MOVE_DOWN_9S}, {.from = 1});
+    s.enemiesOnce(7, {.kind = ENEMY_HOVER, .at = POS_TOP_LEFT_RANDOM, .path = MOVE_DOWN_9S}, {.from = 2});
+    s.enemiesOnce(7, {.kind = ENEMY_HOVER, .at = POS_TOP_RIGHT_RANDOM, .path = MOVE_DOWN_9S}, {.from = 3});
     s.marker(4);
 }
 
 void hard10(StageScript& s) {
     weaponStreams(s, 4);
-    s.enemies(15, ENEMY_HOVER, POS_TOP_RANDOM, MOVE_DOWN_9S, 0, 7, 3.5);
+    s.enemies(15, {.kind = ENEMY_HOVER, .at = POS_TOP_RANDOM, .path = MOVE_DOWN_9S},
+              {.from = 0, .window = 7, .interval = 3.5});
     s.marker(8);
 }
 

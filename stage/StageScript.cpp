@@ -13,10 +13,10 @@ struct ItemColumn {
 };
 
 constexpr ItemColumn kItemColumns[] = {
-    {ITEMGROUP_GREEN, POS_TOP_SIXTH_1},
-    {ITEMGROUP_RED, POS_TOP_THIRD_1},
-    {ITEMGROUP_BLUE, POS_TOP_THIRD_2},
-    {ITEMGROUP_WHITE, POS_TOP_SIXTH_5},
+    {.group = ITEMGROUP_GREEN, .at = POS_TOP_SIXTH_1},
+    {.group = ITEMGROUP_RED, .at = POS_TOP_THIRD_1},
+    {.group = ITEMGROUP_BLUE, .at = POS_TOP_THIRD_2},
+    {.group = ITEMGROUP_WHITE, .at = POS_TOP_SIXTH_5},
 };
 
 } // namespace
@@ -42,55 +42,56 @@ void StageScript::title(_enumText text, const char* suffix, float time) {
     spawns_.emplace_back(SPAWN_TEXT, TextManager::getInstance().getText(text) + suffix, time);
 }
 
-void StageScript::enemies(int count, _enemyid kind, _spawnid at, _moveid path, float from, float window,
-                          float interval) {
-    for (int i = 0; i < count; ++i) spawns_.emplace_back(SPAWN_ENEMY, kind, at, path, from, window, interval);
+void StageScript::enemies(int count, const EnemyRoute& route, const Repeat& timing) {
+    for (int i = 0; i < count; ++i)
+        spawns_.emplace_back(SPAWN_ENEMY, route.kind, route.at, route.path, timing.from, timing.window,
+                             timing.interval);
 }
 
-void StageScript::enemy(_enemyid kind, _spawnid at, _moveid path, float from, float window, float interval) {
-    enemies(1, kind, at, path, from, window, interval);
+void StageScript::enemy(const EnemyRoute& route, const Repeat& timing) {
+    enemies(1, route, timing);
 }
 
-void StageScript::enemiesOnce(int count, _enemyid kind, _spawnid at, _moveid path, float from) {
-    enemies(count, kind, at, path, from, kOnceWindow, kOnceInterval);
+void StageScript::enemiesOnce(int count, const EnemyRoute& route, const Once& timing) {
+    enemies(count, route, {.from = timing.from, .window = kOnceWindow, .interval = kOnceInterval});
 }
 
-void StageScript::enemyOnce(_enemyid kind, _spawnid at, _moveid path, float from) {
-    enemies(1, kind, at, path, from, kOnceWindow, kOnceInterval);
+void StageScript::enemyOnce(const EnemyRoute& route, const Once& timing) {
+    enemiesOnce(1, route, timing);
 }
 
-void StageScript::items(int count, _itemgroup group, _spawnid at, _moveid path, float from, float window,
-                        float interval) {
-    for (int i = 0; i < count; ++i) spawns_.emplace_back(SPAWN_ITEM, group, at, path, from, window, interval);
+void StageScript::items(int count, const ItemRoute& route, const Repeat& timing) {
+    for (int i = 0; i < count; ++i)
+        spawns_.emplace_back(SPAWN_ITEM, route.group, route.at, route.path, timing.from, timing.window,
+                             timing.interval);
 }
 
-void StageScript::item(_itemgroup group, _spawnid at, _moveid path, float from, float window,
-                       float interval) {
-    items(1, group, at, path, from, window, interval);
+void StageScript::item(const ItemRoute& route, const Repeat& timing) {
+    items(1, route, timing);
 }
 
-void StageScript::itemsOnce(int count, _itemgroup group, _spawnid at, _moveid path, float from) {
-    items(count, group, at, path, from, kOnceWindow, kOnceInterval);
+void StageScript::itemsOnce(int count, const ItemRoute& route, const Once& timing) {
+    items(count, route, {.from = timing.from, .window = kOnceWindow, .interval = kOnceInterval});
 }
 
-void StageScript::itemOnce(_itemgroup group, _spawnid at, _moveid path, float from) {
-    items(1, group, at, path, from, kOnceWindow, kOnceInterval);
+void StageScript::itemOnce(const ItemRoute& route, const Once& timing) {
+    itemsOnce(1, route, timing);
 }
 
-void StageScript::itemsEndless(int count, _itemgroup group, _spawnid at, _moveid path, float from,
-                               float every) {
-    items(count, group, at, path, from, ObjectSpawn::kEndlessWindow, every);
+void StageScript::itemsEndless(int count, const ItemRoute& route, const Endless& timing) {
+    items(count, route,
+          {.from = timing.from, .window = ObjectSpawn::kEndlessWindow, .interval = timing.every});
 }
 
-void StageScript::itemEndless(_itemgroup group, _spawnid at, _moveid path, float from, float every) {
-    items(1, group, at, path, from, ObjectSpawn::kEndlessWindow, every);
+void StageScript::itemEndless(const ItemRoute& route, const Endless& timing) {
+    itemsEndless(1, route, timing);
 }
 
-void StageScript::itemColumns(float from, float window, float interval) {
+void StageScript::itemColumns(const Repeat& timing) {
     for (const ItemColumn& column : kItemColumns)
-        item(column.group, column.at, MOVE_DOWN_ITEM, from, window, interval);
+        item({.group = column.group, .at = column.at, .path = MOVE_DOWN_ITEM}, timing);
 }
 
-void StageScript::itemColumnsEndless(float from, float every) {
-    itemColumns(from, ObjectSpawn::kEndlessWindow, every);
+void StageScript::itemColumnsEndless(const Endless& timing) {
+    itemColumns({.from = timing.from, .window = ObjectSpawn::kEndlessWindow, .interval = timing.every});
 }

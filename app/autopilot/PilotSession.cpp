@@ -15,6 +15,7 @@
 #include "engine/base/RegularFile.h"
 #include "engine/base/TerminalLine.h"
 #include "engine/core/Director.h"
+#include "engine/host/FrameStopwatch.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/host/headless/ReplayPlayer.h"
@@ -424,6 +425,16 @@ class HeadlessPicture {
     bool failed_ = false;
 };
 
+/// The debug view a headless run asked for (null for none), at its level.
+std::unique_ptr<DebugView> headlessDebugView(Application& app, const PilotOptions& options) {
+    DebugView::Level level = options.debugLevel;
+    if (level == DebugView::Level::Off && options.host.debugView) level = DebugView::Level::Figures;
+    if (level == DebugView::Level::Off) return nullptr;
+    std::unique_ptr<DebugView> view = app.createDebugView();
+    if (view) view->setLevel(level);
+    return view;
+}
+
 /// What the end of every run does, whatever host it ran in.
 void tearDown() {
     Player::exit();
@@ -464,15 +475,19 @@ PilotResult PilotSession::runHeadless(const PilotOptions& options) {
             result.message = "the application failed to launch";
         } else {
             HeadlessInput input(headless, app);
+            std::unique_ptr<DebugView> debugView = headlessDebugView(app, options);
             bool running = drive.maxFrames() > 0;
             double worstMs = 0.0;
             while (running) {
                 drive.beforeFrame(framesRun, input);
+                FrameStopwatch stopwatch;
                 auto begin = std::chrono::steady_clock::now();
                 headless.runFrames(1);
                 worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(
                                                 std::chrono::steady_clock::now() - begin)
                                                 .count());
+                stopwatch.presentStarts();
+                if (debugView) debugView->afterFrame(stopwatch.times());
                 running = drive.afterFrame(++framesRun);
                 picture.afterFrame(framesRun);
             }

@@ -4,6 +4,7 @@
 
 #include "app/autopilot/RunSummary.h"
 #include "common/Enums.h"
+#include "engine/host/DebugView.h"
 #include "engine/host/Host.h"
 
 #include <cstdio>
@@ -21,6 +22,9 @@ struct PilotOptions {
     /// (unset: DEFAULT_WINDOW_LINGER_SECONDS in the window, none headless).
     std::optional<double> lingerSeconds;
     std::FILE* out = stdout; ///< progress and summary lines (null = silent)
+    /// The debug view over a headless run (off by default; --debug shows the figures): it reads the
+    /// game every frame as in a window, and draws when the run draws (--screenshot).
+    engine::DebugView::Level debugLevel = engine::DebugView::Level::Off;
 };
 
 /// How a driven run ended.

@@ -274,7 +274,7 @@ Ptr<FadeIn> FadeIn::create(float duration) {
 }
 
 void FadeIn::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    FadeTo::startWithTarget(target);
     from_ = 0;
     target->setOpacity(0);
 }

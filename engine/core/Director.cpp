@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -128,6 +129,8 @@ void Director::applyPendingScene() {
 
 void Director::drawScene() {
     if (!renderer_) return;
+    // Real time, not the game's clock: the figure is for the hosts' frame-time graph only.
+    auto began = std::chrono::steady_clock::now();
     renderer_->beginFrame({0, 0, 0, 255});
     // Nothing the scene places outside its frame shows on the bars around it.
     if (viewport_.size.width > 0 && viewport_.size.height > 0) renderer_->setClipRect(viewport_);
@@ -148,6 +151,7 @@ void Director::drawScene() {
     }
     if (overlay_) overlay_->visit(root);
     renderer_->endFrame();
+    lastDrawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
 Node& Director::getOverlay() {

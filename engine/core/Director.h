@@ -44,6 +44,8 @@ class Director {
     void mainLoop(float dt);
     /// Draws the running scene (and a transition) with the attached renderer.
     void drawScene();
+    /// Real seconds the last drawScene took (0 before the first); for the hosts' frame-time figures.
+    double getLastDrawSeconds() const { return lastDrawSeconds_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     /// Nodes drawn above the running scene (and a transition) in every drawn frame, belonging to
     /// no scene: the host's own layer (pause overlay, volume bar, pointer). Scene units. Its actions
@@ -131,6 +133,7 @@ class Director {
     LanguageType language_ = LanguageType::English;
     float deltaTime_ = 0.0f;
     uint64_t totalFrames_ = 0;
+    double lastDrawSeconds_ = 0.0;
     struct Capture {
         std::function<void(bool, const std::string&)> callback;
         std::string fileName;

@@ -1,5 +1,6 @@
 #include "engine/host/Application.h"
 
+#include "engine/host/DebugView.h"
 #include "engine/host/HostShell.h"
 
 namespace engine {
@@ -21,6 +22,10 @@ Application* Application::getInstance() {
 }
 
 std::unique_ptr<HostShell> Application::createHostShell() {
+    return nullptr;
+}
+
+std::unique_ptr<DebugView> Application::createDebugView() {
     return nullptr;
 }
 

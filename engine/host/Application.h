@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class DebugView;
 class HostShell;
 
 /// Bits per channel of the rendering surface.
@@ -29,6 +30,8 @@ class Application {
     /// The desktop layer a window host runs around the game (pause, keyboard and pad controls);
     /// null (the default) for none. Called by the window host after launching.
     virtual std::unique_ptr<HostShell> createHostShell();
+    /// The developer's view the window hosts toggle with F3; null (the default) for none.
+    virtual std::unique_ptr<DebugView> createDebugView();
 };
 
 } // namespace engine

@@ -28,6 +28,7 @@ struct HostOptions {
     std::string screenshotPath;       ///< write a screenshot here…
     uint64_t screenshotFrame = 0;     ///< …after this frame (0 = after the last frame)
     std::string audioBackend = "sdl_mixer";
+    bool debugView = false; ///< --debug: the window host opens with its debug view (F3) showing
     /// Input source of the window host (replays): called before every frame with the frames run so
     /// far; it delivers that frame's input itself and returns false to end the run. While it is set,
     /// frames are fixed 1/60 s steps on the virtual clock, paced to real time, and the mouse, fingers

@@ -170,6 +170,37 @@ int PhysicsWorld::getBodyCount() const {
     return static_cast<int>(impl_->bodies.size());
 }
 
+std::vector<PhysicsShapeOutline> PhysicsWorld::getShapeOutlines() const {
+    std::vector<PhysicsShapeOutline> outlines;
+    // Box2D's user data getter is not const: the walk takes the lists as they are and reads only.
+    for (b2Body* b = impl_->world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+        const b2Transform& at = b->GetTransform();
+        for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            PhysicsShapeOutline outline;
+            outline.sensor = f->IsSensor();
+            const PhysicsBody* body = bodyOf(f);
+            outline.category = body ? body->getCategoryBitmask() : 0;
+            if (f->GetType() == b2Shape::e_circle) {
+                const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
+                b2Vec2 c = b2Mul(at, circle->m_p);
+                outline.circle = true;
+                outline.centre = {c.x * PTM, c.y * PTM};
+                outline.radius = circle->m_radius * PTM;
+            } else if (f->GetType() == b2Shape::e_polygon) {
+                const auto* box = static_cast<const b2PolygonShape*>(f->GetShape());
+                for (int i = 0; i < 4 && i < box->m_count; ++i) {
+                    b2Vec2 p = b2Mul(at, box->m_vertices[i]);
+                    outline.box[static_cast<size_t>(i)] = {p.x * PTM, p.y * PTM};
+                }
+            } else {
+                continue;
+            }
+            outlines.push_back(outline);
+        }
+    }
+    return outlines;
+}
+
 void PhysicsWorld::step(float dt) {
     if (impl_->stepping || !(dt > 0.0f)) return;
     impl_->stepping = true;

@@ -4,7 +4,9 @@
 #include "engine/base/Types.h"
 #include "engine/core/SceneWorld.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +26,16 @@ class Scene;
 /// Non-dynamic bodies are Box2D kinematic bodies: nothing pushes them, they follow their nodes and they
 /// report contacts with dynamic bodies. Box2D never lets two non-dynamic bodies touch, so such a pair
 /// reports nothing.
+/// One body's shape where the world holds it now, in scene units (world space), for debug drawing.
+struct PhysicsShapeOutline {
+    bool circle = false;
+    Vec2 centre;               ///< circle: its centre
+    float radius = 0.0f;       ///< circle: its radius
+    std::array<Vec2, 4> box{}; ///< box: its corners in order round the edge
+    bool sensor = false;       ///< reports contacts only (a body that pushes nothing)
+    uint32_t category = 0;     ///< the body's category bits
+};
+
 class PhysicsWorld : public SceneWorld {
   public:
     static constexpr float PTM_RATIO = 100.0f;
@@ -46,6 +58,8 @@ class PhysicsWorld : public SceneWorld {
     void step(float dt) override;
     /// Bodies in the world.
     int getBodyCount() const;
+    /// Every body's shape as the last step left it; reads the world and changes nothing.
+    std::vector<PhysicsShapeOutline> getShapeOutlines() const;
 
     // Called by Node / PhysicsBody:
     /// Puts a body into this world (taking it out of any other) at its node's world position.

@@ -45,6 +45,10 @@ class Renderer {
     virtual std::vector<uint8_t> readPixels() = 0;
     /// Frees the backend's handle of a texture that is going away.
     virtual void releaseTexture(Texture* texture) = 0;
+    /// Draw submissions and triangles sent to the backend since the last beginFrame (read after a
+    /// frame: that frame's figures); 0 for a backend that does not count them.
+    virtual int getDrawCallCount() const { return 0; }
+    virtual int getTriangleCount() const { return 0; }
 };
 
 /// Writes RGBA8 pixels (rows top to bottom) to a PNG file; false on failure.

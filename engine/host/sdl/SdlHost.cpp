@@ -5,8 +5,10 @@
 #include "engine/base/Resources.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
+#include "engine/host/DebugView.h"
 #include "engine/host/ErrorBoxText.h"
 #include "engine/host/FrameFit.h"
+#include "engine/host/FrameStopwatch.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostPreferences.h"
 #include "engine/host/HostShell.h"
@@ -107,6 +109,8 @@ class SdlHost {
     void savePreferences();
     /// The desktop layer around the game (null for none): gets keys and pads, runs while paused.
     void setShell(std::unique_ptr<HostShell> shell) { shell_ = std::move(shell); }
+    /// The debug view F3 cycles (null for none), shown from the start with --debug.
+    void setDebugView(std::unique_ptr<DebugView> view);
 
   private:
     void handleEvent(const SDL_Event& event);
@@ -137,6 +141,9 @@ class SdlHost {
     /// A screenshot asked for but never taken fails the run, with the reason in the log.
     void reportMissingScreenshot();
     void pace(uint64_t frameStartMicros);
+    /// F3 cycles the debug view; true when the key was F3.
+    bool handleDebugKey(const SDL_KeyboardEvent& event);
+    void presentFrame(FrameStopwatch& stopwatch);
 
     Application& app_;
     const HostOptions& options_;
@@ -148,6 +155,7 @@ class SdlHost {
     TouchTracker touches_;
     std::map<SDL_FingerID, int> fingers_;
     std::unique_ptr<HostShell> shell_;
+    std::unique_ptr<DebugView> debugView_;
     HostPreferences preferences_;
     std::string preferencesPath_;
     VolumeBar volumeBar_;
@@ -163,6 +171,7 @@ class SdlHost {
 SdlHost::~SdlHost() {
     touches_.cancelAll();
     shell_.reset();
+    debugView_.reset();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     releaseEngine(renderer_.get());
     renderer_.reset();
@@ -403,7 +412,26 @@ void SdlHost::toggleFullscreen() {
         Log::warn("[window] cannot switch fullscreen: %s", SDL_GetError());
 }
 
+void SdlHost::setDebugView(std::unique_ptr<DebugView> view) {
+    debugView_ = std::move(view);
+    if (debugView_ && options_.debugView) debugView_->setLevel(DebugView::Level::Figures);
+}
+
+bool SdlHost::handleDebugKey(const SDL_KeyboardEvent& event) {
+    if (event.keysym.sym != SDLK_F3) return false;
+    if (event.type == SDL_KEYDOWN && !event.repeat && debugView_) debugView_->cycle();
+    return true;
+}
+
+// The present, timed, and the frame's times handed to the debug view.
+void SdlHost::presentFrame(FrameStopwatch& stopwatch) {
+    stopwatch.presentStarts();
+    renderer_->present();
+    if (debugView_) debugView_->afterFrame(stopwatch.times());
+}
+
 void SdlHost::handleKey(const SDL_KeyboardEvent& event) {
+    if (handleDebugKey(event)) return;
     bool down = event.type == SDL_KEYDOWN;
     SDL_Keycode sym = event.keysym.sym;
     bool alt = (event.keysym.mod & KMOD_ALT) != 0;
@@ -601,6 +629,7 @@ int SdlHost::runDriven() {
             // Only closing, resizing and redrawing: the driven input (replay or autopilot) stands for the
             // user's.
             if (event.type == SDL_QUIT) closed_ = true;
+            if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) handleDebugKey(event.key);
             if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
                 event.window.event != SDL_WINDOWEVENT_MINIMIZED)
                 handleWindowEvent(event.window);
@@ -615,9 +644,10 @@ int SdlHost::runDriven() {
         Clock::advance((frames_ + 1) * 1'000'000 / FRAMES_PER_SECOND -
                        frames_ * 1'000'000 / FRAMES_PER_SECOND);
         ++frames_;
+        FrameStopwatch stopwatch;
         if (director.isAnimating()) director.mainLoop(float(1.0 / double(FRAMES_PER_SECOND)));
         captureIfDue(false);
-        renderer_->present();
+        presentFrame(stopwatch);
         uint64_t due = start + frames_ * 1000 / FRAMES_PER_SECOND;
         uint64_t now = SDL_GetTicks64();
         if (due > now) SDL_Delay(Uint32(due - now));
@@ -663,11 +693,12 @@ int SdlHost::run() {
         wasAnimating = true;
         double dt = std::min(double(now - last) / 1e6, MAX_FRAME_SECONDS);
         last = now;
+        FrameStopwatch stopwatch;
         director.mainLoop(float(dt));
         ++frames_;
         bool lastFrame = (options_.frames && frames_ >= *options_.frames) || director.isEnding();
         captureIfDue(lastFrame);
-        renderer_->present();
+        presentFrame(stopwatch);
         if (lastFrame) break;
         pace(frameStart);
     }
@@ -704,6 +735,7 @@ int runWindowHost(Application& app, const HostOptions& options) {
     }
     // Driven runs (replays, the autopilot) stand for the player: no shell.
     if (!options.frameInput) host.setShell(app.createHostShell());
+    host.setDebugView(app.createDebugView());
     return host.run();
 }
 

@@ -4,7 +4,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/host/Application.h"
+#include "engine/host/DebugView.h"
 #include "engine/host/FrameFit.h"
+#include "engine/host/FrameStopwatch.h"
 #include "engine/host/Host.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/host/web/BrowserInput.h"
@@ -51,6 +53,13 @@ EM_JS(int, qf_driven_speed, (), {
 });
 // clang-format on
 
+// True when the page's URL asks for the debug view from the start (?debug=1).
+// clang-format off
+EM_JS(int, qf_debug_requested, (), {
+    return new URLSearchParams(location.search).get("debug") === "1" ? 1 : 0;
+});
+// clang-format on
+
 // Reports each frame's duration to the page (its frame-time figures).
 // clang-format off
 EM_JS(void, qf_report_frame, (double millis), {
@@ -75,6 +84,8 @@ class WebHost {
     /// Creates the canvas's window and renderer; false (logged) on failure.
     bool open();
     int run();
+    /// The debug view F3 cycles (null for none), shown from the start with ?debug=1.
+    void setDebugView(std::unique_ptr<DebugView> view);
 
   private:
     /// The loop when an input source drives the run: fixed 1/60 s steps, `speed` per animation frame.
@@ -87,6 +98,8 @@ class WebHost {
     void enterForeground();
     void syncFrameSize();
     void present();
+    /// The present, timed, and the frame's times handed to the debug view.
+    void presentFrame(FrameStopwatch& stopwatch);
     /// A finger report on the scene: a press on a bar is dropped with the rest of its finger's reports.
     void deliverFinger(const BrowserInput::Report& report);
 
@@ -101,12 +114,14 @@ class WebHost {
     FrameFit fit_;
     /// Fingers that went down on a bar; the rest of their reports are dropped.
     std::set<int> onBars_;
+    std::unique_ptr<DebugView> debugView_;
     bool background_ = false;
     uint64_t frames_ = 0;
 };
 
 WebHost::~WebHost() {
     touches_.cancelAll();
+    debugView_.reset();
     releaseEngine(renderer_.get());
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -162,6 +177,18 @@ void WebHost::present() {
     renderer_->present();
 }
 
+void WebHost::presentFrame(FrameStopwatch& stopwatch) {
+    stopwatch.presentStarts();
+    present();
+    if (debugView_) debugView_->afterFrame(stopwatch.times());
+}
+
+void WebHost::setDebugView(std::unique_ptr<DebugView> view) {
+    debugView_ = std::move(view);
+    if (debugView_ && (options_.debugView || qf_debug_requested()))
+        debugView_->setLevel(DebugView::Level::Figures);
+}
+
 void WebHost::enterBackground() {
     if (background_) return;
     background_ = true;
@@ -181,6 +208,10 @@ void WebHost::pumpSdlEvents() {
     for (SDL_Event event; SDL_PollEvent(&event);) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             syncFrameSize();
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3) {
+            if (!event.key.repeat && debugView_) debugView_->cycle();
+            continue;
+        }
         if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && !event.key.repeat &&
             !options_.frameInput) {
             KeyCode code = BrowserInput::keyCodeFor(event.key.keysym.sym);
@@ -241,8 +272,9 @@ int WebHost::runDriven() {
     while (running) {
         pumpSdlEvents();
         input_.take(); // the driven input stands for the player's
+        FrameStopwatch stopwatch;
         for (int step = 0; step < speed && running; ++step) running = stepDriven(step == speed - 1);
-        present();
+        presentFrame(stopwatch);
         qf_wait_animation_frame();
     }
     Clock::useWall();
@@ -269,8 +301,9 @@ int WebHost::run() {
         double dt = std::min(double(now - last) / 1e6, MAX_FRAME_SECONDS);
         last = now;
         double start = emscripten_get_now();
+        FrameStopwatch stopwatch;
         director.mainLoop(float(dt));
-        present();
+        presentFrame(stopwatch);
         qf_report_frame(emscripten_get_now() - start);
         ++frames_;
         if (options_.frames && frames_ >= *options_.frames) break;
@@ -300,6 +333,7 @@ int runWindowHost(Application& app, const HostOptions& options) {
         Log::print("[web] the application failed to launch");
         return 1;
     }
+    host.setDebugView(app.createDebugView());
     return host.run();
 }
 

@@ -65,8 +65,8 @@ class SdlRenderer : public Renderer {
     /// Name of the SDL render driver ("opengl", "opengles2", …).
     const std::string& getDriverName() const { return driverName_; }
     /// SDL_RenderGeometry calls and triangles of the last frame (for tests and benchmarks).
-    int getDrawCallCount() const { return drawCalls_; }
-    int getTriangleCount() const { return triangles_; }
+    int getDrawCallCount() const override { return drawCalls_; }
+    int getTriangleCount() const override { return triangles_; }
     /// Textures currently uploaded.
     size_t getUploadedTextureCount() const { return uploads_.size(); }
 

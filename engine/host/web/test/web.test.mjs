@@ -249,3 +249,49 @@ test('the service worker is registered and the game starts with the network cut'
   assert.deepEqual(log.errors, []);
   await page.close();
 });
+
+/// Points around the debug view's 60 Hz line (app/debug/DebugOverlay.cpp: the graph's top at 0.82 of
+/// the height, 0.12 of the width tall, the line half way up), in eight columns across the graph.
+function budgetLineColumns() {
+  const y = 0.18 * PHONE.height + 0.06 * PHONE.width;
+  return Array.from({ length: 8 }, (_, c) => {
+    const x = PHONE.width * (0.05 + 0.05 * c);
+    return Array.from({ length: 9 }, (_, i) => ({ x, y: y - 4 + i }));
+  });
+}
+
+/// True when most columns across the graph cross its red 60 Hz line.
+async function showsDebugView(page, name) {
+  const columns = budgetLineColumns();
+  const pixels = await pixelsAt(page, columns.flat(), name);
+  const red = ([r, g, b]) => r > 190 && g < 110 && b < 110;
+  const crossed = columns.filter((column, c) => pixels.slice(c * 9, c * 9 + 9).some(red)).length;
+  return crossed >= 6;
+}
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 700));
+
+test('F3 shows the debug view, again adds the shapes, a third time takes it away; ?debug=1 opens with it', async () => {
+  const { page, log } = await openPage();
+  await firstFrame(page);
+  await waitForNode(page, TAG.conquest);
+  assert.equal(await showsDebugView(page), false, 'no debug view before F3');
+  await page.keyboard.press('F3');
+  await settle();
+  assert.equal(await showsDebugView(page, 'debug-figures.png'), true, 'F3 shows the frame-time graph');
+  await page.keyboard.press('F3');
+  await settle();
+  assert.equal(await showsDebugView(page), true, 'the second F3 keeps the graph and adds the shapes');
+  await page.keyboard.press('F3');
+  await settle();
+  assert.equal(await showsDebugView(page), false, 'the third F3 takes the view away');
+  assert.deepEqual(log.errors, []);
+  await page.close();
+
+  const opened = await openPage('?debug=1');
+  await firstFrame(opened.page);
+  await settle();
+  assert.equal(await showsDebugView(opened.page), true, '?debug=1 opens with the view');
+  assert.deepEqual(opened.log.errors, []);
+  await opened.page.close();
+});
