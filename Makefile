@@ -19,7 +19,9 @@ $(BUILD)/Makefile: | deps
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds the program quietly (the output goes to $(BUILD)/build.log, named if the build fails), then plays.
+run: deps
+	@bash scripts/quiet-build.sh $(BUILD) $(JOBS)
 	@bash scripts/run.sh $(BUILD)/quillfire $(ARGS)
 
 # The layering and format checks, then every test twice: a normal build with warnings as errors, then under
