@@ -55,6 +55,9 @@ bool DesktopShell::handleInput(const HostInput& input) {
     case HostInput::Kind::PadAxisMotion:
         controls_.onStick(input.axis, input.value);
         return true;
+    case HostInput::Kind::PointerMotion:
+        controls_.onPointerMoved();
+        return false;
     }
     return false;
 }

@@ -1,5 +1,5 @@
 // The desktop shell in a headless battle and menu: keys and pad controls become the touches a
-// finger makes (steering and firing, warps, the special, the menu pointer), and the pause screen
+// finger makes (steering and firing, warps, the special, taps), and the pause screen
 // holds the game in the background until Resume and its count, or quits through the back key.
 
 #include "battle/BattleFixture.h"
@@ -240,21 +240,23 @@ TEST_F(DesktopShellTest, QuitSendsTheBackKeyAndTheApplicationEnds) {
     EXPECT_TRUE(Director::getInstance().isEnding());
 }
 
-TEST_F(DesktopShellTest, InTheMenuThePointerTapsAndResumeNeedsNoCount) {
+// A screen with no menu controls (an end-of-run panel) takes a tap anywhere: Enter taps its middle.
+TEST_F(DesktopShellTest, WithoutMenuControlsFireTapsTheMiddleAndResumeNeedsNoCount) {
     Director::getInstance().runWithScene(Scene::create());
     host->runFrames(1);
     TouchLog log;
-    Vec2 start = shell->getControls().getPointer();
     key("left", true);
     loops(30);
     key("left", false);
-    EXPECT_TRUE(shell->getControls().isPointerShown());
-    EXPECT_NEAR(shell->getControls().getPointer().x, start.x - 0.5f * DesktopControls::kPointerSpeed, 20.0f);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_FALSE(shell->getControls().isFocusShown());
     press("return");
     ASSERT_EQ(log.entries.size(), 2u);
     EXPECT_EQ(log.entries[0].phase, EventDispatcher::TOUCH_BEGAN);
     EXPECT_EQ(log.entries[1].phase, EventDispatcher::TOUCH_ENDED);
-    EXPECT_NEAR(log.entries[0].at.x, shell->getControls().getPointer().x, 1e-3f);
+    Size visible = Director::getInstance().getVisibleSize();
+    EXPECT_NEAR(log.entries[0].at.x, 0.5f * visible.width, 1e-3f);
+    EXPECT_NEAR(log.entries[0].at.y, 0.5f * visible.height, 1e-3f);
 
     press("escape");
     EXPECT_TRUE(shell->isPaused());

@@ -370,6 +370,8 @@ void SdlHost::handleFinger(const SDL_TouchFingerEvent& event) {
 
 void SdlHost::handleMouse(const SDL_Event& event) {
     if (event.type == SDL_MOUSEMOTION) {
+        if (shell_ && event.motion.which != SDL_TOUCH_MOUSEID)
+            shell_->handleInput(HostInput::pointerMotion());
         if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) return;
         touches_.dispatch(
             EventDispatcher::TOUCH_MOVED,
