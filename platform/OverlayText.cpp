@@ -28,6 +28,9 @@ constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
     {OVERLAY_PAUSED, "Paused", "일시 정지"},
     {OVERLAY_RESUME, "Resume", "계속하기"},
     {OVERLAY_QUIT, "Quit", "종료"},
+    {OVERLAY_QUIT_QUESTION, "Quit the game?", "게임을 종료할까요?"},
+    {OVERLAY_YES, "Yes", "예"},
+    {OVERLAY_NO, "No", "아니요"},
 }};
 
 } // namespace

@@ -62,14 +62,23 @@ bool DesktopShell::handleInput(const HostInput& input) {
     return false;
 }
 
-// While paused only resuming is heard (the buttons take clicks); fire (Enter, Space, the pad's A)
-// resumes too, so a pad or keyboard alone can always go on.
+// While paused the pause screen hears the keys and the pad (its buttons also take clicks): the
+// directions move its focus, fire (Enter, Space, the pad's A) presses the focused button, which is
+// Resume when the screen opens, and pause or back (Start, B) backs out: resume, or No to quitting.
 bool DesktopShell::handlePaused(const HostInput& input) {
     if (state_ != State::Paused || !isPress(input)) return true;
     bool key = input.kind == HostInput::Kind::KeyDown;
     DesktopAction action = key ? bindings_.actionFor(input.key) : DesktopAction::None;
-    bool start = !key && (input.button == PadButton::Start || input.button == PadButton::A);
-    if (action == DesktopAction::Pause || action == DesktopAction::Fire || start) resume();
+    PadButton button = key ? PadButton::Other : input.button;
+    if (action == DesktopAction::Up || action == DesktopAction::Left || button == PadButton::DpadUp)
+        overlay_.moveFocus(-1);
+    else if (action == DesktopAction::Down || action == DesktopAction::Right || button == PadButton::DpadDown)
+        overlay_.moveFocus(1);
+    else if (action == DesktopAction::Fire || button == PadButton::A)
+        overlay_.pressFocused();
+    else if (action == DesktopAction::Pause || action == DesktopAction::Back || button == PadButton::Start ||
+             button == PadButton::B)
+        overlay_.back();
     return true;
 }
 

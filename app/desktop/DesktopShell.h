@@ -12,8 +12,9 @@ class Application;
 
 /// The window host's shell for Quillfire. Pause (its keys, the pad's Start, focus loss) puts the
 /// application in the background through its own lifecycle calls and shows the pause overlay;
-/// resuming a running battle counts 3-2-1 first. Quit sends the back key (code 6), which ends the
-/// application as on a phone. Every other bound key or pad control goes to the controls adapter.
+/// resuming a running battle counts 3-2-1 first. Quit asks first; Yes sends the back key (code 6),
+/// which ends the application as on a phone. Every other bound key or pad control goes to the
+/// controls adapter.
 class DesktopShell : public engine::HostShell {
   public:
     /// Seconds each number of the resume count stays.
@@ -31,7 +32,7 @@ class DesktopShell : public engine::HostShell {
     void pause();
     /// Resume from the pause screen: at once, or after the count in a running battle.
     void resume();
-    /// Sends the back key: the application ends.
+    /// Sends the back key: the application ends (the overlay's Yes to "Quit the game?").
     void quit();
 
     bool isPaused() const { return state_ == State::Paused; }

@@ -221,7 +221,7 @@ TEST_F(DesktopShellTest, FocusLossPausesAndAClickOnResumeOrTheStartButtonGoesOn)
     host->tap(Vec2(10, 10)); // beside the buttons: swallowed, nothing happens
     EXPECT_TRUE(shell->isPaused());
     EXPECT_EQ(layer->fingersDown, 0);
-    host->tap(shell->getOverlay().getResumeCentre());
+    host->tap(shell->getOverlay().getButtonCentre(0));
     EXPECT_TRUE(shell->isCounting());
     loops(95);
     EXPECT_FALSE(shell->isHoldingGame());
@@ -232,11 +232,47 @@ TEST_F(DesktopShellTest, FocusLossPausesAndAClickOnResumeOrTheStartButtonGoesOn)
     EXPECT_TRUE(shell->isCounting());
 }
 
-TEST_F(DesktopShellTest, QuitSendsTheBackKeyAndTheApplicationEnds) {
+TEST_F(DesktopShellTest, QuitAsksFirstAndOnlyYesSendsTheBackKey) {
     startRunningBattle();
     press("escape");
+    const PauseOverlay& overlay = shell->getOverlay();
+    ASSERT_EQ(overlay.getButtonText(1), "Quit");
+    host->tap(overlay.getButtonCentre(1));
+    EXPECT_EQ(overlay.getPage(), PauseOverlay::Page::QuitQuestion);
+    EXPECT_EQ(overlay.getHeadline(), "Quit the game?");
+    EXPECT_EQ(overlay.getButtonText(0), "Yes");
+    EXPECT_EQ(overlay.getButtonText(1), "No");
+    EXPECT_FALSE(Director::getInstance().isEnding());
+    host->tap(overlay.getButtonCentre(1));
+    EXPECT_EQ(overlay.getHeadline(), "Paused");
+    host->tap(overlay.getButtonCentre(1));
+    host->tap(overlay.getButtonCentre(0));
+    EXPECT_TRUE(Director::getInstance().isEnding());
+}
+
+// The keyboard alone: the focus starts on Resume, and on No once the question is asked, so Enter
+// pressed by habit never quits; Escape backs out of the question.
+TEST_F(DesktopShellTest, TheKeysWalkThePauseScreenAndEnterNeverQuitsByHabit) {
+    startRunningBattle();
+    press("escape");
+    const PauseOverlay& overlay = shell->getOverlay();
+    EXPECT_EQ(overlay.getFocus(), 0u);
+    press("down");
+    press("return");
+    ASSERT_EQ(overlay.getPage(), PauseOverlay::Page::QuitQuestion);
+    EXPECT_EQ(overlay.getFocus(), 1u);
+    press("return");
+    EXPECT_EQ(overlay.getPage(), PauseOverlay::Page::Paused);
+    press("down");
+    press("return");
+    press("escape");
+    EXPECT_EQ(overlay.getPage(), PauseOverlay::Page::Paused);
+    EXPECT_TRUE(shell->isPaused());
+    shell->handleInput(HostInput::pad(PadButton::DpadDown, true));
+    shell->handleInput(HostInput::pad(PadButton::A, true));
+    shell->handleInput(HostInput::pad(PadButton::DpadUp, true));
     ASSERT_FALSE(Director::getInstance().isEnding());
-    host->tap(shell->getOverlay().getQuitCentre());
+    shell->handleInput(HostInput::pad(PadButton::A, true));
     EXPECT_TRUE(Director::getInstance().isEnding());
 }
 
@@ -269,7 +305,13 @@ TEST_F(DesktopShellTest, ThePauseScreenSpeaksTheStoredLanguage) {
     Settings::getInstance().setInt(keys::DataLanguage, LANG_KOREAN);
     Director::getInstance().runWithScene(Scene::create());
     press("escape");
-    EXPECT_EQ(shell->getOverlay().getHeadline(), "일시 정지");
+    const PauseOverlay& overlay = shell->getOverlay();
+    EXPECT_EQ(overlay.getHeadline(), "일시 정지");
+    EXPECT_EQ(overlay.getButtonText(0), "계속하기");
+    host->tap(overlay.getButtonCentre(1));
+    EXPECT_EQ(overlay.getHeadline(), "게임을 종료할까요?");
+    EXPECT_EQ(overlay.getButtonText(0), "예");
+    EXPECT_EQ(overlay.getButtonText(1), "아니요");
 }
 
 TEST(KeyBindingsTest, BadLinesAreReportedWithTheirNumberAndIgnored) {
