@@ -31,6 +31,12 @@ constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
     {OVERLAY_QUIT_QUESTION, "Quit the game?", "게임을 종료할까요?"},
     {OVERLAY_YES, "Yes", "예"},
     {OVERLAY_NO, "No", "아니요"},
+    {OVERLAY_STEER, "steer", "조종"},
+    {OVERLAY_FIRE, "fire", "발사"},
+    {OVERLAY_WARP, "warp", "워프"},
+    {OVERLAY_SPECIAL, "special weapon", "특수 무기"},
+    {OVERLAY_PAUSE, "pause", "일시 정지"},
+    {OVERLAY_CONTROLS, "Controls", "조작법"},
 }};
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "app/desktop/DesktopShell.h"
 
+#include "app/desktop/ControlsLegend.h"
+#include "platform/OverlayText.h"
+
 #include "battle/GameScene.h"
 #include "common/Enums.h"
 #include "engine/core/Director.h"
@@ -34,6 +37,7 @@ DesktopShell::~DesktopShell() {
 }
 
 bool DesktopShell::handleInput(const HostInput& input) {
+    if (isPress(input)) padLast_ = input.kind == HostInput::Kind::PadButtonDown;
     bool key = input.kind == HostInput::Kind::KeyDown || input.kind == HostInput::Kind::KeyUp;
     DesktopAction action = key ? bindings_.actionFor(input.key) : DesktopAction::None;
     bool start = input.button == PadButton::Start && input.kind != HostInput::Kind::PadAxisMotion;
@@ -80,6 +84,13 @@ bool DesktopShell::handlePaused(const HostInput& input) {
              button == PadButton::B)
         overlay_.back();
     return true;
+}
+
+BarNotes DesktopShell::getBarNotes() const {
+    BarNotes notes{OverlayText::font(), "Quillfire", {}};
+    for (const ControlsLegend::Row& row : ControlsLegend::rows(bindings_, padLast_))
+        notes.lines.push_back(row.control + "  " + row.action);
+    return notes;
 }
 
 void DesktopShell::onFocusLost() {

@@ -28,6 +28,10 @@ class DesktopShell : public engine::HostShell {
     void onFocusLost() override;
     void update(float seconds) override;
     bool isHoldingGame() const override { return state_ != State::Running; }
+    /// The game's name and the controls of the keyboard or the pad, whichever was used last.
+    engine::BarNotes getBarNotes() const override;
+    /// True when the pad was the last thing pressed (the legends show its controls).
+    bool isPadLast() const { return padLast_; }
 
     void pause();
     /// Resume from the pause screen: at once, or after the count in a running battle.
@@ -51,4 +55,5 @@ class DesktopShell : public engine::HostShell {
     PauseOverlay overlay_;
     State state_ = State::Running;
     float countLeft_ = 0.0f;
+    bool padLast_ = false;
 };

@@ -420,3 +420,21 @@ TEST_F(DesktopShellTest, TheFirstPlanetIsClearedWithTheKeyboardAlone) {
         << "state " << state << " after " << loop << " frames";
     EXPECT_GT(BulletManager::getInstance().getShotCount(), 0);
 }
+
+TEST_F(DesktopShellTest, TheBarsTeachTheKeyboardOrThePadWhicheverWasUsedLast) {
+    Director::getInstance().runWithScene(Scene::create());
+    auto lines = [&] { return shell->getBarNotes().lines; };
+    EXPECT_EQ(shell->getBarNotes().title, "Quillfire");
+    ASSERT_EQ(lines().size(), 5u);
+    EXPECT_EQ(lines()[0], "Arrows  steer");
+    EXPECT_EQ(lines()[2], "Shift + arrow  warp");
+    EXPECT_EQ(lines()[4], "Esc  pause");
+    shell->handleInput(HostInput::pad(PadButton::A, true));
+    shell->handleInput(HostInput::pad(PadButton::A, false));
+    EXPECT_EQ(lines()[1], "A  fire");
+    EXPECT_EQ(lines()[4], "Start  pause");
+    press("x");
+    EXPECT_EQ(lines()[1], "Space  fire");
+    Settings::getInstance().setInt(keys::DataLanguage, LANG_KOREAN);
+    EXPECT_EQ(lines()[3], "X  특수 무기");
+}

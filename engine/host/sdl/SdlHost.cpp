@@ -4,6 +4,7 @@
 #include "engine/base/Resources.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
+#include "engine/host/BarBackdrop.h"
 #include "engine/host/FrameFit.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostPreferences.h"
@@ -125,6 +126,8 @@ class SdlHost {
     void enterBackground();
     void enterForeground();
     void syncFrameSize();
+    /// Lays the bars' art out for the window as it is now and moves it on.
+    void updateBars(float seconds);
     /// A window point (window coordinates, not output pixels) in scene units; nothing on a bar.
     std::optional<Vec2> windowToScene(float x, float y) const;
     /// The same, moved onto the frame's edge when it lies on a bar.
@@ -149,6 +152,7 @@ class SdlHost {
     HostPreferences preferences_;
     std::string preferencesPath_;
     VolumeBar volumeBar_;
+    BarBackdrop backdrop_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     bool mouseDown_ = false;
     bool background_ = false;
@@ -159,6 +163,8 @@ class SdlHost {
 };
 
 SdlHost::~SdlHost() {
+    // The bars' textures go while their renderer is still there.
+    backdrop_.setEnabled(false);
     touches_.cancelAll();
     shell_.reset();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
@@ -315,6 +321,14 @@ void SdlHost::syncFrameSize() {
     renderer_->resize();
     fit_ = FrameFit(frame_, Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
     Director::getInstance().setViewport(fit_.getViewport());
+}
+
+void SdlHost::updateBars(float seconds) {
+    backdrop_.setEnabled(!preferences_.blackBars);
+    backdrop_.layout(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())),
+                     fit_.getViewport());
+    if (shell_) backdrop_.setNotes(shell_->getBarNotes());
+    backdrop_.update(seconds);
 }
 
 Vec2 SdlHost::windowToOutput(float x, float y) const {
@@ -639,6 +653,7 @@ int SdlHost::run() {
         float realSeconds = float(std::min(double(now - lastShell) / 1e6, MAX_FRAME_SECONDS));
         if (shell_) shell_->update(realSeconds);
         volumeBar_.update(realSeconds);
+        updateBars(realSeconds);
         lastShell = now;
         if (closed_ || director.isEnding()) break;
         if (!director.isAnimating() && (shell_ || volumeBar_.isShown())) {
