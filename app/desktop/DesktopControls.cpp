@@ -52,7 +52,7 @@ DesktopControls::DesktopControls() {
         anyBegan_ = true;
         // The mouse or a real finger took over from the keys.
         int id = touches.back()->getId();
-        if (id != kSteerFinger && id != kTapFinger) focusShown_ = false;
+        if (id != kSteerFinger && id != kTapFinger) focusShown_ = false, pointerLast_ = true;
     };
     Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(monitor_,
                                                                                    kMonitorPriority);
@@ -68,6 +68,7 @@ GameScene* DesktopControls::runningBattle() {
 }
 
 void DesktopControls::onAction(DesktopAction action, bool down, bool shift) {
+    if (down) pointerLast_ = false;
     switch (action) {
     case DesktopAction::Left:
     case DesktopAction::Right:
@@ -105,6 +106,7 @@ void DesktopControls::direction(DesktopAction action, bool down, bool shift) {
 }
 
 void DesktopControls::onPadButton(PadButton button, bool down) {
+    if (down) pointerLast_ = false;
     switch (button) {
     case PadButton::A:
         onAction(DesktopAction::Fire, down, false);
@@ -140,6 +142,7 @@ void DesktopControls::onPadButton(PadButton button, bool down) {
 
 void DesktopControls::onStick(PadAxis axis, float value) {
     const Vec2 before = stick_;
+    if (std::fabs(value) >= kStickDeadZone) pointerLast_ = false;
     float v = std::fabs(value) < kStickDeadZone ? 0.0f : std::clamp(value, -1.0f, 1.0f);
     // Pads report down as positive; the scene's y grows upward.
     if (axis == PadAxis::LeftX) stick_.x = v;
@@ -159,6 +162,7 @@ void DesktopControls::stickFocus(const Vec2& before) {
 
 void DesktopControls::onPointerMoved() {
     focusShown_ = false;
+    pointerLast_ = true;
     ring_.hide();
 }
 

@@ -61,6 +61,8 @@ class DesktopControls {
     void releaseAll();
 
     bool isFingerDown() const { return fingerDown_; }
+    /// True when the mouse or a real finger was used since the last key or pad press.
+    bool wasPointerLast() const { return pointerLast_; }
     /// The menu control in focus (its tag), or -1.
     int getFocusTag() const { return focusTag_; }
     bool isFocusShown() const { return ring_.isShown(); }
@@ -97,6 +99,7 @@ class DesktopControls {
     int focusTag_ = -1;
     /// The ring is wanted: a key or pad moved or used the focus since the mouse last moved.
     bool focusShown_ = false;
+    bool pointerLast_ = true;
     std::optional<engine::Vec2> pendingWarp_;
     /// The last touch that began anywhere (mouse, fingers, these controls), in scene units.
     uint64_t lastBeganMicros_ = 0;

@@ -5,6 +5,7 @@
 
 #include "battle/GameScene.h"
 #include "common/Enums.h"
+#include "engine/base/Resources.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/host/Application.h"
@@ -37,7 +38,10 @@ DesktopShell::~DesktopShell() {
 }
 
 bool DesktopShell::handleInput(const HostInput& input) {
-    if (isPress(input)) padLast_ = input.kind == HostInput::Kind::PadButtonDown;
+    if (isPress(input)) {
+        padLast_ = input.kind == HostInput::Kind::PadButtonDown;
+        card_.hide();
+    }
     bool key = input.kind == HostInput::Kind::KeyDown || input.kind == HostInput::Kind::KeyUp;
     DesktopAction action = key ? bindings_.actionFor(input.key) : DesktopAction::None;
     bool start = input.button == PadButton::Start && input.kind != HostInput::Kind::PadAxisMotion;
@@ -103,8 +107,15 @@ void DesktopShell::onFocusLost() {
     pause();
 }
 
+void DesktopShell::onBattleStarted() {
+    const std::string dir = Resources::getWritablePath();
+    if (controls_.wasPointerLast() || ControlsCard::wasShown(dir)) return;
+    card_.show(ControlsLegend::rows(bindings_, padLast_), dir);
+}
+
 void DesktopShell::pause() {
     if (state_ != State::Running) return;
+    card_.hide();
     controls_.releaseAll();
     state_ = State::Paused;
     app_.applicationDidEnterBackground();
@@ -137,6 +148,10 @@ void DesktopShell::quit() {
 void DesktopShell::update(float seconds) {
     if (state_ == State::Running) {
         controls_.update(seconds);
+        bool battle = inRunningBattle();
+        if (battle && !inBattle_) onBattleStarted();
+        inBattle_ = battle;
+        card_.update(seconds);
         return;
     }
     if (state_ != State::Counting) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop layer around the game: pause, and keys and pads played as a finger.
 
+#include "app/desktop/ControlsCard.h"
 #include "app/desktop/DesktopControls.h"
 #include "app/desktop/KeyBindings.h"
 #include "app/desktop/PauseOverlay.h"
@@ -43,16 +44,21 @@ class DesktopShell : public engine::HostShell {
     bool isCounting() const { return state_ == State::Counting; }
     const PauseOverlay& getOverlay() const { return overlay_; }
     DesktopControls& getControls() { return controls_; }
+    const ControlsCard& getControlsCard() const { return card_; }
 
   private:
     enum class State { Running, Paused, Counting };
     bool handlePaused(const engine::HostInput& input);
     void finishResume();
+    /// The first battle flown with keys or a pad in this data folder shows the controls card.
+    void onBattleStarted();
 
     engine::Application& app_;
     KeyBindings bindings_;
     DesktopControls controls_;
     PauseOverlay overlay_;
+    ControlsCard card_;
+    bool inBattle_ = false;
     State state_ = State::Running;
     float countLeft_ = 0.0f;
     bool padLast_ = false;

@@ -1,6 +1,6 @@
 // The desktop's own screens over the game, in English and Korean, checked as a player sees them
 // (every text fits its art and stands out from what is drawn behind it, see ScreenAudit): the pause
-// screen and its quit question over a menu page full of text, and the resume count over a battle.
+// screen and its quit question over a menu page full of text, and the controls card.
 // With $QF_DESKTOP_SHOTS set, pictures go there as desktop_<screen>_<language>.png.
 
 #include "menu/MenuFixture.h"
@@ -66,6 +66,16 @@ TEST_P(DesktopScreensTest, ThePauseScreenAndItsQuestionReadOverAMenuPage) {
     press("return");
     ASSERT_EQ(shell->getOverlay().getPage(), PauseOverlay::Page::QuitQuestion);
     audit("quit-question", 4.5f);
+}
+
+TEST_P(DesktopScreensTest, TheControlsCardReadsOverTheMenu) {
+    open();
+    runFor(1.0f);
+    for (bool pad : {false, true}) {
+        ControlsCard card;
+        card.show(ControlsLegend::rows(KeyBindings(), pad), dir.path() + "/");
+        audit(pad ? "controls-card-pad" : "controls-card-keys");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DesktopScreensTest, ::testing::Values(LANG_ENGLISH, LANG_KOREAN),

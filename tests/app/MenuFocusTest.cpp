@@ -76,6 +76,19 @@ class MenuFocusTest : public MenuFixture {
         }
     }
     int focus() { return shell->getControls().getFocusTag(); }
+    /// From the front page into planet 1's battle by keys alone.
+    void flyInByKeys() {
+        openPage(Page::Front);
+        press("return");
+        settle();
+        press("return");
+        settle();
+        for (int i = 0; i < 5; ++i) press("down");
+        press("return");
+        loops(3 * 60);
+    }
+    bool inBattle() { return GameScene::of(Director::getInstance().getRunningScene()) != nullptr; }
+    const ControlsCard& card() { return shell->getControlsCard(); }
     bool ringShown() { return shell->getControls().isFocusShown(); }
 
     GameApplication app;
@@ -300,4 +313,50 @@ TEST_F(MenuFocusTest, TheKeysWalkFromTheFrontPageIntoABattleAndBack) {
     GameScene* battle = GameScene::of(Director::getInstance().getRunningScene());
     ASSERT_NE(battle, nullptr);
     EXPECT_FALSE(ringShown());
+}
+
+TEST_F(MenuFocusTest, TheFirstBattleFlownByKeysShowsTheControlsCardOncePerDataFolder) {
+    flyInByKeys();
+    ASSERT_TRUE(inBattle());
+    ASSERT_TRUE(card().isShown());
+    std::vector<std::string> texts = card().getTexts();
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[0], "Controls");
+    EXPECT_EQ(texts[1], "Arrows steer");
+    EXPECT_EQ(texts[5], "Esc pause");
+    loops(int(ControlsCard::SHOW_SECONDS * 60) + 2);
+    EXPECT_FALSE(card().isShown());
+
+    // The next start in the same data folder: no card.
+    shell = std::make_unique<DesktopShell>(app, KeyBindings());
+    flyInByKeys();
+    ASSERT_TRUE(inBattle());
+    EXPECT_FALSE(card().isShown());
+}
+
+TEST_F(MenuFocusTest, TheCardGoesAtTheFirstPressAndABattleStartedByMouseShowsNone) {
+    openPage(Page::Front);
+    tapAndSettle(MenuScene::TAG_CONQUEST_BUTTON);
+    tapAndSettle(MenuScene::TAG_PLANET + 1);
+    tapAndSettle(MenuScene::TAG_SHIP_IMAGE);
+    loops(3 * 60);
+    ASSERT_TRUE(inBattle());
+    EXPECT_FALSE(card().isShown());
+    EXPECT_FALSE(ControlsCard::wasShown(Resources::getWritablePath()));
+
+    // The next start, by the pad alone.
+    shell = std::make_unique<DesktopShell>(app, KeyBindings());
+    open();
+    settle();
+    for (PadButton button : {PadButton::A, PadButton::A, PadButton::DpadDown, PadButton::DpadDown,
+                             PadButton::DpadDown, PadButton::DpadDown, PadButton::DpadDown, PadButton::A}) {
+        pad(button);
+        settle();
+    }
+    loops(2 * 60);
+    ASSERT_TRUE(inBattle());
+    ASSERT_TRUE(card().isShown());
+    EXPECT_EQ(card().getTexts()[2], "A fire");
+    pad(PadButton::A);
+    EXPECT_FALSE(card().isShown());
 }
