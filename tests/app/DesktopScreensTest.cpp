@@ -1,12 +1,14 @@
 // The desktop's own screens over the game, in English and Korean, checked as a player sees them
 // (every text fits its art and stands out from what is drawn behind it, see ScreenAudit): the pause
-// screen and its quit question over a menu page full of text, and the controls card.
+// screen and its quit question over a menu page full of text, the controls card and the volume bars.
 // With $QF_DESKTOP_SHOTS set, pictures go there as desktop_<screen>_<language>.png.
 
 #include "menu/MenuFixture.h"
 
 #include "app/GameApplication.h"
 #include "app/desktop/DesktopShell.h"
+#include "engine/host/VolumeBar.h"
+#include "platform/OverlayText.h"
 #include "support/ScreenAudit.h"
 
 #include <cstdlib>
@@ -76,6 +78,19 @@ TEST_P(DesktopScreensTest, TheControlsCardReadsOverTheMenu) {
         card.show(ControlsLegend::rows(KeyBindings(), pad), dir.path() + "/");
         audit(pad ? "controls-card-pad" : "controls-card-keys");
     }
+}
+
+TEST_P(DesktopScreensTest, TheVolumeBarsNameTheirPercentages) {
+    open();
+    runFor(1.0f);
+    VolumeBar bars;
+    bars.setFont(OverlayText::font());
+    bars.show(80, 35);
+    EXPECT_EQ(bars.getTexts(), (std::vector<std::string>{"80%", "35%"}));
+    audit("volume");
+    bars.show(0, 100);
+    EXPECT_EQ(bars.getTexts(), (std::vector<std::string>{"0%", "100%"}));
+    audit("volume-ends");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DesktopScreensTest, ::testing::Values(LANG_ENGLISH, LANG_KOREAN),

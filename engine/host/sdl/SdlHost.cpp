@@ -327,7 +327,11 @@ void SdlHost::updateBars(float seconds) {
     backdrop_.setEnabled(!preferences_.blackBars);
     backdrop_.layout(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())),
                      fit_.getViewport());
-    if (shell_) backdrop_.setNotes(shell_->getBarNotes());
+    if (shell_) {
+        BarNotes notes = shell_->getBarNotes();
+        volumeBar_.setFont(notes.font);
+        backdrop_.setNotes(notes);
+    }
     backdrop_.update(seconds);
 }
 
