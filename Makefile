@@ -24,6 +24,11 @@ run: deps
 	@bash scripts/quiet-build.sh $(BUILD) $(JOBS)
 	@bash scripts/run.sh $(BUILD)/quillfire $(ARGS)
 
+# A .deb of the installed program, pack, desktop entry, icons, metainfo and man page, in $(BUILD).
+.PHONY: package
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 # The layering and format checks, then every test twice: a normal build with warnings as errors, then under
 # ASan + UBSan. CTest runs each test in its own process, TEST_JOBS at a time.
 CTEST = ctest -j $(TEST_JOBS) --output-on-failure --no-tests=error
