@@ -11,6 +11,7 @@
 #include "engine/host/HostShell.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/host/VolumeBar.h"
+#include "engine/host/WindowPlacement.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
@@ -122,6 +123,8 @@ class SdlHost {
     void chooseGeometry(int& width, int& height, int& x, int& y, bool& fullscreen);
     void setIcon();
     void rememberWindowedGeometry();
+    /// Moves (and if need be shrinks) the window so that it and its decorations are on a display.
+    void placeWindow(const WindowPlacement::Area& wanted, bool hasPosition);
     void holdForShell();
     void enterBackground();
     void enterForeground();
@@ -197,6 +200,7 @@ bool SdlHost::open() {
     }
     SDL_SetWindowMinimumSize(window_, HostPreferences::MIN_WINDOW_SIDE, HostPreferences::MIN_WINDOW_SIDE);
     setIcon();
+    if (!fullscreen) placeWindow({x, y, width, height}, x != int(SDL_WINDOWPOS_CENTERED));
     rememberWindowedGeometry();
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -411,11 +415,37 @@ void SdlHost::handleMouse(const SDL_Event& event) {
     }
 }
 
+// Leaving fullscreen gives the window back the size and place it had before, on the screen.
 void SdlHost::toggleFullscreen() {
     bool full = isFullscreen();
     if (!full) rememberWindowedGeometry();
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::warn("[window] cannot switch fullscreen: %s", SDL_GetError());
+        return;
+    }
+    if (full && preferences_.width && preferences_.height) {
+        bool placed = preferences_.x && preferences_.y;
+        placeWindow({preferences_.x.value_or(0), preferences_.y.value_or(0), *preferences_.width,
+                     *preferences_.height},
+                    placed);
+    }
+}
+
+void SdlHost::placeWindow(const WindowPlacement::Area& wanted, bool hasPosition) {
+    WindowPlacement::Borders borders;
+    if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0)
+        borders = {};
+    std::vector<WindowPlacement::Area> usable;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(d, &bounds) == 0)
+            usable.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    WindowPlacement::Area now = wanted;
+    if (!hasPosition) SDL_GetWindowPosition(window_, &now.x, &now.y);
+    WindowPlacement::Area placed = WindowPlacement::place(usable, borders, now, hasPosition);
+    SDL_SetWindowSize(window_, placed.width, placed.height);
+    SDL_SetWindowPosition(window_, placed.x, placed.y);
 }
 
 void SdlHost::handleKey(const SDL_KeyboardEvent& event) {
