@@ -6,6 +6,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -15,6 +16,8 @@ namespace {
 
 /// One star per this many square output pixels of bar.
 constexpr float kPixelsPerStar = 9000.0f;
+/// A 4K screen gets no more stars than this: each is a quad drawn every frame.
+constexpr int kMaxStars = 400;
 constexpr Color3B kTitleColour{0, 255, 255};
 constexpr Color3B kNoteColour{190, 220, 230};
 
@@ -94,7 +97,7 @@ void BarBackdrop::build() {
     stars_ = Node::create();
     root_->addChild(stars_);
     uint32_t seed = 0x5eed1234u;
-    int count = int(output_.width * output_.height / kPixelsPerStar);
+    int count = std::min(kMaxStars, int(output_.width * output_.height / kPixelsPerStar));
     for (int i = 0; i < count; ++i) {
         float side = unit(seed) < 0.8f ? 2.0f : 3.0f;
         auto bright = uint8_t(120 + 135 * unit(seed));

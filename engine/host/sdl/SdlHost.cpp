@@ -156,6 +156,9 @@ class SdlHost {
     std::string preferencesPath_;
     VolumeBar volumeBar_;
     BarBackdrop backdrop_;
+    static constexpr float NOTES_REFRESH_SECONDS = 0.5f;
+    float notesAge_ = 0.0f;
+    bool notesRead_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     bool mouseDown_ = false;
     bool background_ = false;
@@ -331,10 +334,14 @@ void SdlHost::updateBars(float seconds) {
     backdrop_.setEnabled(!preferences_.blackBars);
     backdrop_.layout(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())),
                      fit_.getViewport());
-    if (shell_) {
+    // The notes read the stored language: twice a second is soon enough after a change.
+    notesAge_ += seconds;
+    if (shell_ && (notesAge_ >= NOTES_REFRESH_SECONDS || !notesRead_)) {
         BarNotes notes = shell_->getBarNotes();
         volumeBar_.setFont(notes.font);
         backdrop_.setNotes(notes);
+        notesAge_ = 0.0f;
+        notesRead_ = true;
     }
     backdrop_.update(seconds);
 }
