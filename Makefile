@@ -19,8 +19,15 @@ $(BUILD)/Makefile: | deps
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds the program quietly (the output goes to $(BUILD)/build.log, named if the build fails), then plays.
+run: deps
+	@bash scripts/quiet-build.sh $(BUILD) $(JOBS)
 	@bash scripts/run.sh $(BUILD)/quillfire $(ARGS)
+
+# A .deb of the installed program, pack, desktop entry, icons, metainfo and man page, in $(BUILD).
+.PHONY: package
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # The layering and format checks, then every test twice: a normal build with warnings as errors, then under
 # ASan + UBSan. CTest runs each test in its own process, TEST_JOBS at a time.

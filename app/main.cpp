@@ -1,6 +1,7 @@
 // The quillfire program: reads the command line, then runs the application in a window or headless.
 
 #include "app/GameApplication.h"
+#include "app/InstalledPack.h"
 #include "app/LaunchChecks.h"
 #include "app/LaunchOptions.h"
 #include "app/autopilot/PilotSession.h"
@@ -45,7 +46,10 @@ int main(int argc, char** argv) {
         return parse.exitStatus();
     }
     engine::HostOptions& host = parse.options.host;
-    host.defaultAssetsDir = QF_DEFAULT_ASSET_DIR;
+    // An installed program plays from the pack installed beside it; one in its build tree from the
+    // pack it was built with.
+    std::string installed = InstalledPack::besideProgram(InstalledPack::runningProgram());
+    host.defaultAssetsDir = installed.empty() ? QF_DEFAULT_ASSET_DIR : installed;
     if (int status = checkLaunch(host, parse.options.recordPath); status != 0) return status;
 
     const LaunchOptions& launch = parse.options;

@@ -557,13 +557,13 @@ void Enemy::announceDeath(_bullettype type) {
     SoundManager& sound = SoundManager::getInstance();
     switch (kind.sound) {
     case DeathSound::Rock:
-        sound.playEnemyDeadRock();
+        sound.playEnemyDeadRock(getPosition().x);
         break;
     case DeathSound::Popcorn:
-        sound.playEnemyDeadPopcorn();
+        sound.playEnemyDeadPopcorn(getPosition().x);
         break;
     case DeathSound::Normal:
-        sound.playEnemyDeadNormal();
+        sound.playEnemyDeadNormal(getPosition().x);
         break;
     case DeathSound::None:
         break;
@@ -589,7 +589,7 @@ void Enemy::flashHit(_bullettype type) {
         flash = Color3B::RED;
     runAction(Sequence::create(
         {TintTo::create(0.02f, flash.r, flash.g, flash.b), TintTo::create(0.08f, 255, 255, 255)}));
-    SoundManager::getInstance().playEnemyHit();
+    SoundManager::getInstance().playEnemyHit(getPosition().x);
 }
 
 void Enemy::onContact(Node* other) {

@@ -113,6 +113,16 @@ class MenuScene : public engine::Layer {
     void zoomBgStarLayer(float scale);
     /// True when `node` exists and `point` lies within twice its larger bounding-box side of its position.
     bool isButtonPressed(engine::Node* node, const engine::Vec2& point) const;
+    /// One control the current page answers a tap on: the child's tag and its box in scene units.
+    struct TapTarget {
+        int tag;
+        engine::Rect box;
+    };
+    /// The shown controls the current page hit-tests, read from its nodes, the back arrow last;
+    /// none during the fly-out. For keys and pads that walk the page instead of a finger.
+    std::vector<TapTarget> getTapTargets() const;
+    /// True when the current page shows the back arrow.
+    bool showsBackArrow() const;
 
     // --- page entries ---------------------------------------------------------------------------
     /// The front page.

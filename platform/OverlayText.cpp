@@ -29,6 +29,15 @@ constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
     {OVERLAY_RESUME, "Resume", "계속하기"},
     {OVERLAY_QUIT, "Quit", "종료"},
     {OVERLAY_DATA_DAMAGED, "Saved data was damaged", "저장된 데이터가 손상되었습니다"},
+    {OVERLAY_QUIT_QUESTION, "Quit the game?", "게임을 종료할까요?"},
+    {OVERLAY_YES, "Yes", "예"},
+    {OVERLAY_NO, "No", "아니요"},
+    {OVERLAY_STEER, "steer", "조종"},
+    {OVERLAY_FIRE, "fire", "발사"},
+    {OVERLAY_WARP, "warp", "워프"},
+    {OVERLAY_SPECIAL, "special weapon", "특수 무기"},
+    {OVERLAY_PAUSE, "pause", "일시 정지"},
+    {OVERLAY_CONTROLS, "Controls", "조작법"},
 }};
 
 } // namespace

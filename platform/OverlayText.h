@@ -3,7 +3,8 @@
 
 #include <string>
 
-/// Words of the desktop overlays (leaderboards, sponsor countdown, saved notice, pause).
+/// Words of the desktop overlays (leaderboards, sponsor countdown, saved notice, pause, the
+/// controls legend).
 enum _overlayword {
     OVERLAY_LEADERBOARDS = 0,
     OVERLAY_CONQUEST_BOARD,
@@ -17,6 +18,15 @@ enum _overlayword {
     OVERLAY_RESUME,
     OVERLAY_QUIT,
     OVERLAY_DATA_DAMAGED,
+    OVERLAY_QUIT_QUESTION,
+    OVERLAY_YES,
+    OVERLAY_NO,
+    OVERLAY_STEER,
+    OVERLAY_FIRE,
+    OVERLAY_WARP,
+    OVERLAY_SPECIAL,
+    OVERLAY_PAUSE,
+    OVERLAY_CONTROLS,
     OVERLAY_WORD_COUNT,
 };
 

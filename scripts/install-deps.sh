@@ -11,6 +11,9 @@ packages=(
   libegl-mesa0 libgl1-mesa-dri
   lame fonts-nanum fonts-dotgothic16 fonts-dejavu-core
 )
+# The package and its test: dpkg-shlibdeps for the .deb's dependencies, the desktop entry's and
+# the metainfo's linters.
+packages+=(dpkg-dev desktop-file-utils appstream)
 if [ "${1:-}" = "--web" ]; then
   # The compiler, its JavaScript tools' parser, apt-get source's unpacker, tclsh for SQLite's
   # single-file source, and the browser the tests drive.

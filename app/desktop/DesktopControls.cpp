@@ -1,10 +1,11 @@
 #include "app/desktop/DesktopControls.h"
 
+#include "app/desktop/FocusNavigator.h"
+
 #include "battle/GameScene.h"
 #include "combat/Player.h"
 #include "common/Enums.h"
 #include "engine/base/Clock.h"
-#include "engine/core/ColorRect.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "menu/MenuScene.h"
@@ -19,7 +20,6 @@ namespace {
 
 /// Ahead of every listener, and it lets every touch through: it only watches.
 constexpr int kMonitorPriority = -300;
-constexpr float kPointerSide = 18.0f;
 
 const std::array<Vec2, 4> kDirections{Vec2(-1, 0), Vec2(1, 0), Vec2(0, 1), Vec2(0, -1)};
 
@@ -28,9 +28,8 @@ Vec2 worldPosition(const Node& node) {
     return parent ? parent->convertToWorldSpace(node.getPosition()) : node.getPosition();
 }
 
-Vec2 clampedToVisible(const Vec2& point) {
-    Size visible = Director::getInstance().getVisibleSize();
-    return {std::clamp(point.x, 0.0f, visible.width), std::clamp(point.y, 0.0f, visible.height)};
+Vec2 centre(const Rect& box) {
+    return {box.getMidX(), box.getMidY()};
 }
 
 MenuScene* runningMenu() {
@@ -51,16 +50,16 @@ DesktopControls::DesktopControls() {
         lastBeganMicros_ = Clock::nowMicros();
         lastBeganAt_ = touches.back()->getLocation();
         anyBegan_ = true;
+        // The mouse or a real finger took over from the keys.
+        int id = touches.back()->getId();
+        if (id != kSteerFinger && id != kTapFinger) focusShown_ = false, pointerLast_ = true;
     };
     Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(monitor_,
                                                                                    kMonitorPriority);
-    Size visible = Director::getInstance().getVisibleSize();
-    pointer_ = Vec2(0.5f * visible.width, 0.5f * visible.height);
 }
 
 DesktopControls::~DesktopControls() {
     Director::getInstance().getEventDispatcher().removeEventListener(monitor_);
-    showPointer(false);
 }
 
 GameScene* DesktopControls::runningBattle() {
@@ -68,11 +67,8 @@ GameScene* DesktopControls::runningBattle() {
     return battle && battle->state == GAME_STATE_RUNNING ? battle : nullptr;
 }
 
-bool DesktopControls::isPointerShown() const {
-    return pointerNode_ && pointerNode_->getParent();
-}
-
 void DesktopControls::onAction(DesktopAction action, bool down, bool shift) {
+    if (down) pointerLast_ = false;
     switch (action) {
     case DesktopAction::Left:
     case DesktopAction::Right:
@@ -82,7 +78,7 @@ void DesktopControls::onAction(DesktopAction action, bool down, bool shift) {
         break;
     case DesktopAction::Fire:
         fireHeld_ = down;
-        if (down && !runningBattle()) tap(pointer_);
+        if (down && !runningBattle()) tapFocus();
         break;
     case DesktopAction::Special:
         if (GameScene* battle = runningBattle(); battle && down) tapSpecial(*battle);
@@ -106,11 +102,11 @@ void DesktopControls::direction(DesktopAction action, bool down, bool shift) {
         return;
     }
     held_[index] = down;
-    if (down && !runningBattle()) pointerUsed_ = true;
+    if (down && !runningBattle()) moveFocus(kDirections[size_t(index)]);
 }
 
 void DesktopControls::onPadButton(PadButton button, bool down) {
-    if (down && !runningBattle()) pointerUsed_ = true;
+    if (down) pointerLast_ = false;
     switch (button) {
     case PadButton::A:
         onAction(DesktopAction::Fire, down, false);
@@ -128,28 +124,46 @@ void DesktopControls::onPadButton(PadButton button, bool down) {
         onAction(DesktopAction::Special, down, false);
         break;
     case PadButton::DpadLeft:
-        padHeld_[0] = down;
-        break;
     case PadButton::DpadRight:
-        padHeld_[1] = down;
-        break;
     case PadButton::DpadUp:
-        padHeld_[2] = down;
+    case PadButton::DpadDown: {
+        size_t index = button == PadButton::DpadLeft    ? 0
+                       : button == PadButton::DpadRight ? 1
+                       : button == PadButton::DpadUp    ? 2
+                                                        : 3;
+        padHeld_[index] = down;
+        if (down && !runningBattle()) moveFocus(kDirections[index]);
         break;
-    case PadButton::DpadDown:
-        padHeld_[3] = down;
-        break;
+    }
     default:
         break;
     }
 }
 
 void DesktopControls::onStick(PadAxis axis, float value) {
-    if (!runningBattle()) pointerUsed_ = true;
+    const Vec2 before = stick_;
+    if (std::fabs(value) >= kStickDeadZone) pointerLast_ = false;
     float v = std::fabs(value) < kStickDeadZone ? 0.0f : std::clamp(value, -1.0f, 1.0f);
     // Pads report down as positive; the scene's y grows upward.
     if (axis == PadAxis::LeftX) stick_.x = v;
     if (axis == PadAxis::LeftY) stick_.y = -v;
+    if (!runningBattle()) stickFocus(before);
+}
+
+// The stick moves the focus once as it is pushed out past kStickFocusPush along its main axis.
+void DesktopControls::stickFocus(const Vec2& before) {
+    auto pushed = [](const Vec2& stick) {
+        return std::max(std::fabs(stick.x), std::fabs(stick.y)) >= kStickFocusPush;
+    };
+    if (pushed(before) || !pushed(stick_)) return;
+    bool sideways = std::fabs(stick_.x) >= std::fabs(stick_.y);
+    moveFocus(sideways ? Vec2(stick_.x > 0 ? 1.0f : -1.0f, 0) : Vec2(0, stick_.y > 0 ? 1.0f : -1.0f));
+}
+
+void DesktopControls::onPointerMoved() {
+    focusShown_ = false;
+    pointerLast_ = true;
+    ring_.hide();
 }
 
 Vec2 DesktopControls::heldDirection() const {
@@ -163,15 +177,19 @@ Vec2 DesktopControls::heldDirection() const {
 }
 
 void DesktopControls::update(float seconds) {
+    // A new menu scene and the menu's start of a run remove every listener, this one too.
+    if (!monitor_->isRegistered())
+        Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(monitor_,
+                                                                                       kMonitorPriority);
     Vec2 direction = heldDirection();
     if (GameScene* battle = runningBattle()) {
-        showPointer(false);
+        ring_.hide();
         updateBattle(*battle, direction, seconds);
         return;
     }
     if (fingerDown_) lift();
     pendingWarp_.reset();
-    updatePointer(direction, seconds);
+    updateMenuFocus();
 }
 
 void DesktopControls::updateBattle(GameScene&, const Vec2& direction, float seconds) {
@@ -185,12 +203,69 @@ void DesktopControls::updateBattle(GameScene&, const Vec2& direction, float seco
     touches_.dispatch(EventDispatcher::TOUCH_MOVED, {{kSteerFinger, finger_}});
 }
 
-void DesktopControls::updatePointer(const Vec2& direction, float seconds) {
-    if (direction.x != 0.0f || direction.y != 0.0f)
-        pointer_ = clampedToVisible(pointer_ + direction * (kPointerSpeed * seconds));
-    showPointer(pointerUsed_);
-    if (pointerNode_)
-        pointerNode_->setPosition(pointer_.x - 0.5f * kPointerSide, pointer_.y - 0.5f * kPointerSide);
+namespace {
+
+std::vector<MenuScene::TapTarget> menuTargets() {
+    MenuScene* menu = runningMenu();
+    return menu ? menu->getTapTargets() : std::vector<MenuScene::TapTarget>{};
+}
+
+/// The index of `tag` among the targets, or 0 (the page's first control) when it is not there.
+size_t indexOf(const std::vector<MenuScene::TapTarget>& targets, int tag) {
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (targets[i].tag == tag) return i;
+    return 0;
+}
+
+bool holds(const std::vector<MenuScene::TapTarget>& targets, int tag) {
+    return std::any_of(targets.begin(), targets.end(), [tag](const auto& t) { return t.tag == tag; });
+}
+
+} // namespace
+
+// The page's controls are read again every loop: pages change, planets rise into their grid and
+// bonus buttons go once taken, and the focus follows onto a control that is still shown.
+void DesktopControls::updateMenuFocus() {
+    const std::vector<MenuScene::TapTarget> targets = menuTargets();
+    if (targets.empty()) {
+        focusTag_ = -1;
+        ring_.hide();
+        return;
+    }
+    if (!holds(targets, focusTag_)) focusTag_ = targets.front().tag;
+    if (focusShown_)
+        ring_.showAround(targets[indexOf(targets, focusTag_)].box);
+    else
+        ring_.hide();
+}
+
+// The first press after the mouse only shows where the focus is; later ones move it.
+void DesktopControls::moveFocus(const Vec2& direction) {
+    const std::vector<MenuScene::TapTarget> targets = menuTargets();
+    if (targets.empty()) return;
+    bool wasShown = focusShown_ && holds(targets, focusTag_);
+    focusShown_ = true;
+    if (!holds(targets, focusTag_)) focusTag_ = targets.front().tag;
+    if (wasShown) {
+        std::vector<Rect> boxes;
+        for (const MenuScene::TapTarget& target : targets) boxes.push_back(target.box);
+        if (auto next = FocusNavigator::next(boxes, indexOf(targets, focusTag_), direction))
+            focusTag_ = targets[*next].tag;
+    }
+    updateMenuFocus();
+}
+
+void DesktopControls::tapFocus() {
+    const std::vector<MenuScene::TapTarget> targets = menuTargets();
+    if (targets.empty()) {
+        Size visible = Director::getInstance().getVisibleSize();
+        tap(Vec2(0.5f * visible.width, 0.5f * visible.height));
+        return;
+    }
+    if (!holds(targets, focusTag_)) focusTag_ = targets.front().tag;
+    focusShown_ = true;
+    tap(centre(targets[indexOf(targets, focusTag_)].box));
+    updateMenuFocus();
 }
 
 bool DesktopControls::landsTooClose(const Vec2& at) const {
@@ -255,10 +330,13 @@ void DesktopControls::runPendingWarp() {
     tap(target);
 }
 
+// Only a page that shows the back arrow answers back; the front page keeps other buttons where the
+// arrow would be.
 void DesktopControls::tapBackArrow() {
     MenuScene* menu = runningMenu();
-    Node* back = menu ? menu->getChildByTag(MenuScene::TAG_BACK) : nullptr;
-    if (back) tap(worldPosition(*back));
+    if (!menu || !menu->showsBackArrow()) return;
+    for (const MenuScene::TapTarget& target : menu->getTapTargets())
+        if (target.tag == MenuScene::TAG_BACK) tap(centre(target.box));
 }
 
 void DesktopControls::releaseAll() {
@@ -268,20 +346,5 @@ void DesktopControls::releaseAll() {
     fireHeld_ = warpHeld_ = false;
     pendingWarp_.reset();
     if (fingerDown_) lift();
-    showPointer(false);
-}
-
-void DesktopControls::showPointer(bool shown) {
-    if (!shown) {
-        if (pointerNode_) pointerNode_->removeFromParent();
-        return;
-    }
-    if (!pointerNode_) {
-        Ptr<ColorRect> outer = ColorRect::create({255, 255, 255, 220}, kPointerSide, kPointerSide);
-        Ptr<ColorRect> inner = ColorRect::create({40, 200, 160, 255}, kPointerSide - 6, kPointerSide - 6);
-        inner->setPosition(3, 3);
-        outer->addChild(inner);
-        pointerNode_ = outer;
-    }
-    if (!pointerNode_->getParent()) Director::getInstance().getOverlay().addChild(pointerNode_, 100);
+    ring_.hide();
 }

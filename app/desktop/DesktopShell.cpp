@@ -1,7 +1,11 @@
 #include "app/desktop/DesktopShell.h"
 
+#include "app/desktop/ControlsLegend.h"
+#include "platform/OverlayText.h"
+
 #include "battle/GameScene.h"
 #include "common/Enums.h"
+#include "engine/base/Resources.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/host/Application.h"
@@ -34,6 +38,10 @@ DesktopShell::~DesktopShell() {
 }
 
 bool DesktopShell::handleInput(const HostInput& input) {
+    if (isPress(input)) {
+        padLast_ = input.kind == HostInput::Kind::PadButtonDown;
+        card_.hide();
+    }
     bool key = input.kind == HostInput::Kind::KeyDown || input.kind == HostInput::Kind::KeyUp;
     DesktopAction action = key ? bindings_.actionFor(input.key) : DesktopAction::None;
     bool start = input.button == PadButton::Start && input.kind != HostInput::Kind::PadAxisMotion;
@@ -55,19 +63,38 @@ bool DesktopShell::handleInput(const HostInput& input) {
     case HostInput::Kind::PadAxisMotion:
         controls_.onStick(input.axis, input.value);
         return true;
+    case HostInput::Kind::PointerMotion:
+        controls_.onPointerMoved();
+        return false;
     }
     return false;
 }
 
-// While paused only resuming is heard (the buttons take clicks); fire (Enter, Space, the pad's A)
-// resumes too, so a pad or keyboard alone can always go on.
+// While paused the pause screen hears the keys and the pad (its buttons also take clicks): the
+// directions move its focus, fire (Enter, Space, the pad's A) presses the focused button, which is
+// Resume when the screen opens, and pause or back (Start, B) backs out: resume, or No to quitting.
 bool DesktopShell::handlePaused(const HostInput& input) {
     if (state_ != State::Paused || !isPress(input)) return true;
     bool key = input.kind == HostInput::Kind::KeyDown;
     DesktopAction action = key ? bindings_.actionFor(input.key) : DesktopAction::None;
-    bool start = !key && (input.button == PadButton::Start || input.button == PadButton::A);
-    if (action == DesktopAction::Pause || action == DesktopAction::Fire || start) resume();
+    PadButton button = key ? PadButton::Other : input.button;
+    if (action == DesktopAction::Up || action == DesktopAction::Left || button == PadButton::DpadUp)
+        overlay_.moveFocus(-1);
+    else if (action == DesktopAction::Down || action == DesktopAction::Right || button == PadButton::DpadDown)
+        overlay_.moveFocus(1);
+    else if (action == DesktopAction::Fire || button == PadButton::A)
+        overlay_.pressFocused();
+    else if (action == DesktopAction::Pause || action == DesktopAction::Back || button == PadButton::Start ||
+             button == PadButton::B)
+        overlay_.back();
     return true;
+}
+
+BarNotes DesktopShell::getBarNotes() const {
+    BarNotes notes{OverlayText::font(), "Quillfire", {}};
+    for (const ControlsLegend::Row& row : ControlsLegend::rows(bindings_, padLast_))
+        notes.lines.push_back(row.control + "  " + row.action);
+    return notes;
 }
 
 void DesktopShell::onFocusLost() {
@@ -80,8 +107,15 @@ void DesktopShell::onFocusLost() {
     pause();
 }
 
+void DesktopShell::onBattleStarted() {
+    const std::string dir = Resources::getWritablePath();
+    if (controls_.wasPointerLast() || ControlsCard::wasShown(dir)) return;
+    card_.show(ControlsLegend::rows(bindings_, padLast_), dir);
+}
+
 void DesktopShell::pause() {
     if (state_ != State::Running) return;
+    card_.hide();
     controls_.releaseAll();
     state_ = State::Paused;
     app_.applicationDidEnterBackground();
@@ -114,6 +148,10 @@ void DesktopShell::quit() {
 void DesktopShell::update(float seconds) {
     if (state_ == State::Running) {
         controls_.update(seconds);
+        bool battle = inRunningBattle();
+        if (battle && !inBattle_) onBattleStarted();
+        inBattle_ = battle;
+        card_.update(seconds);
         return;
     }
     if (state_ != State::Counting) return;

@@ -139,8 +139,8 @@ std::string KeyBindings::describe() const {
         "# Keys are named in lower case: letters, digits, f1-f12, left, right, up, down, space,\n"
         "# return, escape, backspace, tab, left shift, right shift, left ctrl, left alt, keypad 0-9.\n"
         "# In a battle the directions steer, fire holds the ship's fire, special fires the special\n"
-        "# weapon, warp with a direction warps. In the menus the directions move a pointer, fire taps,\n"
-        "# back presses the back arrow. Pause opens and closes the pause screen.\n"
+        "# weapon, warp with a direction warps. In the menus the directions move the focus ring, fire\n"
+        "# taps what it shows, back presses the back arrow. Pause opens and closes the pause screen.\n"
         "# F11 and Alt+Enter (fullscreen) and - = [ ] (volumes) are fixed. Bad lines are ignored.\n";
     for (int i = 0; i < ACTION_COUNT; ++i) {
         text += kActionNames[size_t(i)];

@@ -7,7 +7,8 @@
 
 /// What a desktop key does. In a battle the direction keys steer one virtual finger, fire holds
 /// it down, special taps the special-weapon ring and warp with a direction warps; in the menus
-/// the directions move a pointer, fire taps at it and back presses the back arrow.
+/// the directions move the focus between the page's controls, fire taps the focused one and back
+/// presses the back arrow where the page shows one.
 enum class DesktopAction { Left, Right, Up, Down, Fire, Special, Warp, Back, Pause, None };
 
 /// Key names (lower case, as the window host names keys) bound to each action.

@@ -132,6 +132,7 @@ void Director::drawScene() {
     // Real time, not the game's clock: the figure is for the hosts' frame-time graph only.
     auto began = std::chrono::steady_clock::now();
     renderer_->beginFrame({0, 0, 0, 255});
+    drawBackdrop();
     // Nothing the scene places outside its frame shows on the bars around it.
     if (viewport_.size.width > 0 && viewport_.size.height > 0) renderer_->setClipRect(viewport_);
     DrawContext root;
@@ -152,6 +153,30 @@ void Director::drawScene() {
     if (overlay_) overlay_->visit(root);
     renderer_->endFrame();
     lastDrawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+Node& Director::getBackdrop() {
+    if (!backdrop_) backdrop_ = Node::create();
+    return *backdrop_;
+}
+
+// The bars' art, then the frame's rectangle black again: the scene draws on exactly what it would
+// without a backdrop.
+void Director::drawBackdrop() {
+    if (!backdrop_ || backdrop_->getChildrenCount() == 0) return;
+    DrawContext bars;
+    bars.renderer = renderer_;
+    bars.transform.d = -1.0f;
+    bars.transform.ty = float(renderer_->getOutputHeight());
+    backdrop_->visit(bars);
+    Rect frame = getViewport();
+    const Color4B black{0, 0, 0, 255};
+    const Vertex corners[4] = {{frame.getMinX(), frame.getMinY(), black, 0, 0},
+                               {frame.getMaxX(), frame.getMinY(), black, 0, 0},
+                               {frame.getMinX(), frame.getMaxY(), black, 0, 0},
+                               {frame.getMaxX(), frame.getMaxY(), black, 0, 0}};
+    const int indices[6] = {0, 1, 2, 1, 3, 2};
+    renderer_->drawTriangles(nullptr, corners, 4, indices, 6, BlendMode::Opaque);
 }
 
 Node& Director::getOverlay() {
@@ -254,6 +279,7 @@ void Director::reset() {
     eventDispatcher_.removeAllEventListeners();
     captures_.clear();
     if (overlay_) overlay_->removeAllChildren();
+    if (backdrop_) backdrop_->removeAllChildren();
     viewport_ = Rect();
     animating_ = true;
     ending_ = false;

@@ -51,6 +51,10 @@ class Director {
     /// no scene: the host's own layer (pause overlay, volume bar, pointer). Scene units. Its actions
     /// and timers are not run by the Director; the host animates it.
     Node& getOverlay();
+    /// Nodes drawn first in every drawn frame, over the whole output: what the bars around the
+    /// frame show. Output pixels with the origin at the bottom left, y up. The frame's rectangle is
+    /// cleared to black again after them, so they never show inside it. The host animates them.
+    Node& getBackdrop();
     Renderer* getRenderer() const { return renderer_; }
 
     /// Frame interval the host aims for (seconds).
@@ -104,6 +108,7 @@ class Director {
     void reset();
 
   private:
+    void drawBackdrop();
     Director();
     ~Director();
     struct Transition;
@@ -122,6 +127,7 @@ class Director {
     EventDispatcher eventDispatcher_;
     Renderer* renderer_ = nullptr;
     Ptr<Node> overlay_;
+    Ptr<Node> backdrop_;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool ending_ = false;

@@ -32,6 +32,7 @@ void applyDataDir(const std::string& dataDir) {
 
 /// Puts the pack first among the search paths, keeping the others after it.
 void applyAssetsDir(const std::string& dir) {
+    Log::print("[host] resource pack %s", dir.c_str());
     if (dir.empty()) return;
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error))

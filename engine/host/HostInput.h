@@ -10,9 +10,9 @@ enum class PadButton { A, B, X, Y, Start, Back, DpadUp, DpadDown, DpadLeft, Dpad
 /// The left stick's axes.
 enum class PadAxis { LeftX, LeftY, Other };
 
-/// One key or pad event.
+/// One key or pad event, or word that the mouse moved (the host turns the mouse itself into touches).
 struct HostInput {
-    enum class Kind { KeyDown, KeyUp, PadButtonDown, PadButtonUp, PadAxisMotion };
+    enum class Kind { KeyDown, KeyUp, PadButtonDown, PadButtonUp, PadAxisMotion, PointerMotion };
     Kind kind = Kind::KeyDown;
     /// Key name in lower case, as the key files write it ("left", "a", "space", "return", "escape").
     std::string key;
@@ -33,6 +33,11 @@ struct HostInput {
         HostInput input;
         input.kind = down ? Kind::PadButtonDown : Kind::PadButtonUp;
         input.button = button;
+        return input;
+    }
+    static HostInput pointerMotion() {
+        HostInput input;
+        input.kind = Kind::PointerMotion;
         return input;
     }
     static HostInput stick(PadAxis axis, float value) {

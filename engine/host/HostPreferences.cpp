@@ -39,6 +39,9 @@ std::string apply(HostPreferences& p, const std::string& name, const std::string
     } else if (name == "fullscreen") {
         if (!number(0, 1)) return "fullscreen must be 0 or 1";
         p.fullscreen = v == 1;
+    } else if (name == "bars") {
+        if (value != "black" && value != "art") return "bars must be black or art";
+        p.blackBars = value == "black";
     } else if (name == "effects_volume" || name == "music_volume") {
         if (!number(0, 100)) return name + " must be 0-100";
         (name == "effects_volume" ? p.effectsVolume : p.musicVolume) = v;
@@ -80,6 +83,7 @@ std::string HostPreferences::serialize() const {
     text += "fullscreen = " + std::string(fullscreen ? "1" : "0") + "\n";
     text += "effects_volume = " + std::to_string(effectsVolume) + "\n";
     text += "music_volume = " + std::to_string(musicVolume) + "\n";
+    text += "bars = " + std::string(blackBars ? "black" : "art") + "\n";
     return text;
 }
 

@@ -19,6 +19,8 @@ struct HostPreferences {
     bool fullscreen = false;
     int effectsVolume = 100; ///< percent
     int musicVolume = 100;   ///< percent
+    /// "bars = black": no art on the bars around the frame ("bars = art", the default, has it).
+    bool blackBars = false;
 
     /// Reads the file's text; false (and the defaults) when it is damaged: a line that is not
     /// "name = whole number", an unknown name or a value out of range.

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop layer a window host runs around the game: pause, keyboard and pad controls.
 
+#include "engine/host/BarBackdrop.h"
 #include "engine/host/HostInput.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ class HostShell {
     virtual void update(float seconds) = 0;
     /// True while the game is held in the background by the shell (the host keeps drawing).
     virtual bool isHoldingGame() const = 0;
+    /// What the bars beside the frame may say (the game's name, a controls legend); none by default.
+    virtual BarNotes getBarNotes() const { return {}; }
 };
 
 } // namespace engine

@@ -1,5 +1,5 @@
 // The desktop shell in a headless battle and menu: keys and pad controls become the touches a
-// finger makes (steering and firing, warps, the special, the menu pointer), and the pause screen
+// finger makes (steering and firing, warps, the special, taps), and the pause screen
 // holds the game in the background until Resume and its count, or quits through the back key.
 
 #include "battle/BattleFixture.h"
@@ -221,7 +221,7 @@ TEST_F(DesktopShellTest, FocusLossPausesAndAClickOnResumeOrTheStartButtonGoesOn)
     host->tap(Vec2(10, 10)); // beside the buttons: swallowed, nothing happens
     EXPECT_TRUE(shell->isPaused());
     EXPECT_EQ(layer->fingersDown, 0);
-    host->tap(shell->getOverlay().getResumeCentre());
+    host->tap(shell->getOverlay().getButtonCentre(0));
     EXPECT_TRUE(shell->isCounting());
     loops(95);
     EXPECT_FALSE(shell->isHoldingGame());
@@ -232,29 +232,67 @@ TEST_F(DesktopShellTest, FocusLossPausesAndAClickOnResumeOrTheStartButtonGoesOn)
     EXPECT_TRUE(shell->isCounting());
 }
 
-TEST_F(DesktopShellTest, QuitSendsTheBackKeyAndTheApplicationEnds) {
+TEST_F(DesktopShellTest, QuitAsksFirstAndOnlyYesSendsTheBackKey) {
     startRunningBattle();
     press("escape");
-    ASSERT_FALSE(Director::getInstance().isEnding());
-    host->tap(shell->getOverlay().getQuitCentre());
+    const PauseOverlay& overlay = shell->getOverlay();
+    ASSERT_EQ(overlay.getButtonText(1), "Quit");
+    host->tap(overlay.getButtonCentre(1));
+    EXPECT_EQ(overlay.getPage(), PauseOverlay::Page::QuitQuestion);
+    EXPECT_EQ(overlay.getHeadline(), "Quit the game?");
+    EXPECT_EQ(overlay.getButtonText(0), "Yes");
+    EXPECT_EQ(overlay.getButtonText(1), "No");
+    EXPECT_FALSE(Director::getInstance().isEnding());
+    host->tap(overlay.getButtonCentre(1));
+    EXPECT_EQ(overlay.getHeadline(), "Paused");
+    host->tap(overlay.getButtonCentre(1));
+    host->tap(overlay.getButtonCentre(0));
     EXPECT_TRUE(Director::getInstance().isEnding());
 }
 
-TEST_F(DesktopShellTest, InTheMenuThePointerTapsAndResumeNeedsNoCount) {
+// The keyboard alone: the focus starts on Resume, and on No once the question is asked, so Enter
+// pressed by habit never quits; Escape backs out of the question.
+TEST_F(DesktopShellTest, TheKeysWalkThePauseScreenAndEnterNeverQuitsByHabit) {
+    startRunningBattle();
+    press("escape");
+    const PauseOverlay& overlay = shell->getOverlay();
+    EXPECT_EQ(overlay.getFocus(), 0u);
+    press("down");
+    press("return");
+    ASSERT_EQ(overlay.getPage(), PauseOverlay::Page::QuitQuestion);
+    EXPECT_EQ(overlay.getFocus(), 1u);
+    press("return");
+    EXPECT_EQ(overlay.getPage(), PauseOverlay::Page::Paused);
+    press("down");
+    press("return");
+    press("escape");
+    EXPECT_EQ(overlay.getPage(), PauseOverlay::Page::Paused);
+    EXPECT_TRUE(shell->isPaused());
+    shell->handleInput(HostInput::pad(PadButton::DpadDown, true));
+    shell->handleInput(HostInput::pad(PadButton::A, true));
+    shell->handleInput(HostInput::pad(PadButton::DpadUp, true));
+    ASSERT_FALSE(Director::getInstance().isEnding());
+    shell->handleInput(HostInput::pad(PadButton::A, true));
+    EXPECT_TRUE(Director::getInstance().isEnding());
+}
+
+// A screen with no menu controls (an end-of-run panel) takes a tap anywhere: Enter taps its middle.
+TEST_F(DesktopShellTest, WithoutMenuControlsFireTapsTheMiddleAndResumeNeedsNoCount) {
     Director::getInstance().runWithScene(Scene::create());
     host->runFrames(1);
     TouchLog log;
-    Vec2 start = shell->getControls().getPointer();
     key("left", true);
     loops(30);
     key("left", false);
-    EXPECT_TRUE(shell->getControls().isPointerShown());
-    EXPECT_NEAR(shell->getControls().getPointer().x, start.x - 0.5f * DesktopControls::kPointerSpeed, 20.0f);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_FALSE(shell->getControls().isFocusShown());
     press("return");
     ASSERT_EQ(log.entries.size(), 2u);
     EXPECT_EQ(log.entries[0].phase, EventDispatcher::TOUCH_BEGAN);
     EXPECT_EQ(log.entries[1].phase, EventDispatcher::TOUCH_ENDED);
-    EXPECT_NEAR(log.entries[0].at.x, shell->getControls().getPointer().x, 1e-3f);
+    Size visible = Director::getInstance().getVisibleSize();
+    EXPECT_NEAR(log.entries[0].at.x, 0.5f * visible.width, 1e-3f);
+    EXPECT_NEAR(log.entries[0].at.y, 0.5f * visible.height, 1e-3f);
 
     press("escape");
     EXPECT_TRUE(shell->isPaused());
@@ -267,7 +305,13 @@ TEST_F(DesktopShellTest, ThePauseScreenSpeaksTheStoredLanguage) {
     Settings::getInstance().setInt(keys::DataLanguage, LANG_KOREAN);
     Director::getInstance().runWithScene(Scene::create());
     press("escape");
-    EXPECT_EQ(shell->getOverlay().getHeadline(), "일시 정지");
+    const PauseOverlay& overlay = shell->getOverlay();
+    EXPECT_EQ(overlay.getHeadline(), "일시 정지");
+    EXPECT_EQ(overlay.getButtonText(0), "계속하기");
+    host->tap(overlay.getButtonCentre(1));
+    EXPECT_EQ(overlay.getHeadline(), "게임을 종료할까요?");
+    EXPECT_EQ(overlay.getButtonText(0), "예");
+    EXPECT_EQ(overlay.getButtonText(1), "아니요");
 }
 
 TEST(KeyBindingsTest, BadLinesAreReportedWithTheirNumberAndIgnored) {
@@ -375,4 +419,22 @@ TEST_F(DesktopShellTest, TheFirstPlanetIsClearedWithTheKeyboardAlone) {
     EXPECT_TRUE(state == GAME_STATE_STAGE_CLEARING || state == GAME_STATE_STAGE_CLEAR)
         << "state " << state << " after " << loop << " frames";
     EXPECT_GT(BulletManager::getInstance().getShotCount(), 0);
+}
+
+TEST_F(DesktopShellTest, TheBarsTeachTheKeyboardOrThePadWhicheverWasUsedLast) {
+    Director::getInstance().runWithScene(Scene::create());
+    auto lines = [&] { return shell->getBarNotes().lines; };
+    EXPECT_EQ(shell->getBarNotes().title, "Quillfire");
+    ASSERT_EQ(lines().size(), 5u);
+    EXPECT_EQ(lines()[0], "Arrows  steer");
+    EXPECT_EQ(lines()[2], "Shift + arrow  warp");
+    EXPECT_EQ(lines()[4], "Esc  pause");
+    shell->handleInput(HostInput::pad(PadButton::A, true));
+    shell->handleInput(HostInput::pad(PadButton::A, false));
+    EXPECT_EQ(lines()[1], "A  fire");
+    EXPECT_EQ(lines()[4], "Start  pause");
+    press("x");
+    EXPECT_EQ(lines()[1], "Space  fire");
+    Settings::getInstance().setInt(keys::DataLanguage, LANG_KOREAN);
+    EXPECT_EQ(lines()[3], "X  특수 무기");
 }

@@ -18,8 +18,9 @@ class MenuTour : public MenuFixture {
         return (wanted != nullptr ? std::string(wanted) : dir.path()) + "/" + name;
     }
     /// Checks the page, draws it into a picture, then stops drawing (software rendering is slow).
-    void screenshot(const std::string& page) {
-        std::vector<std::string> faults = ScreenAudit::checkPage(*host, "menu " + page + " " + language);
+    void screenshot(const std::string& page, float contrast = 3.0f) {
+        std::vector<std::string> faults =
+            ScreenAudit::checkPage(*host, "menu " + page + " " + language, nullptr, contrast);
         EXPECT_TRUE(faults.empty()) << page << ": " << faults.size()
                                     << " faults, the first: " << faults.front();
         if (!host->enableRendering()) return;
@@ -64,7 +65,8 @@ class MenuTour : public MenuFixture {
         tapTag(MenuScene::TAG_ACHIEVEMENTS);
         runFor(1.5f);
         ASSERT_EQ(menu->menuPage, MenuScene::MENU_PAGE_ACHIEVEMENTS);
-        screenshot("achievements");
+        // Two small lines on every plaque: they must read at the stricter ratio for small text.
+        screenshot("achievements", 4.5f);
     }
     /// A player some way in: five planets, coins for a bonus, a few badges.
     void veteran(int lang) {

@@ -249,9 +249,10 @@ std::vector<std::string> ScreenAudit::contrastFaults(const std::vector<uint8_t>&
     return faults;
 }
 
-std::vector<std::string> ScreenAudit::checkPage(engine::HeadlessHost& host, const std::string& page) {
+std::vector<std::string> ScreenAudit::checkPage(engine::HeadlessHost& host, const std::string& page,
+                                                engine::Node* root, float minimum) {
     engine::Director& director = engine::Director::getInstance();
-    ScreenAudit audit(director.getRunningScene());
+    ScreenAudit audit(root ? root : director.getRunningScene());
     std::vector<std::string> faults = audit.layoutFaults();
     std::string contrastNote = "contrast not measured (no renderer)";
     if (host.enableRendering()) {
@@ -260,8 +261,8 @@ std::vector<std::string> ScreenAudit::checkPage(engine::HeadlessHost& host, cons
         director.drawScene();
         std::vector<uint8_t> background = renderer->readPixels();
         audit.setTextsVisible(true);
-        std::vector<std::string> low =
-            audit.contrastFaults(background, renderer->getOutputWidth(), renderer->getOutputHeight());
+        std::vector<std::string> low = audit.contrastFaults(background, renderer->getOutputWidth(),
+                                                            renderer->getOutputHeight(), minimum);
         faults.insert(faults.end(), low.begin(), low.end());
         contrastNote = "contrast measured";
     }

@@ -49,9 +49,11 @@ class ScreenAudit {
     /// Hides or shows again every collected text (to draw the background of the contrast check).
     void setTextsVisible(bool visible) const;
 
-    /// Checks the running scene as `page`: layout, then (when the host can draw) contrast. Prints one
-    /// line naming the page and what was checked; returns every fault.
-    static std::vector<std::string> checkPage(engine::HeadlessHost& host, const std::string& page);
+    /// Checks the running scene (or what is drawn under `root`, such as the Director's overlay) as
+    /// `page`: layout, then (when the host can draw) contrast against the whole frame drawn behind it,
+    /// at least `minimum` : 1. Prints one line naming the page and what was checked; returns every fault.
+    static std::vector<std::string> checkPage(engine::HeadlessHost& host, const std::string& page,
+                                              engine::Node* root = nullptr, float minimum = 3.0f);
 
     /// WCAG relative luminance of an sRGB colour, 0..1.
     static float luminance(float r, float g, float b);

@@ -27,6 +27,21 @@ Image AppIcon::paint(const ArtBook& book, int size) {
     return icon;
 }
 
+bool AppIcon::writeHicolor(const ArtBook& book, const std::string& dir, const std::string& name) {
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const std::string side = std::to_string(size);
+        const std::string folder = dir + "/" + side + "x" + side + "/apps";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const std::string path = folder + "/" + name + ".png";
+        if (error || !PngFile::write(paint(book, size), path)) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool AppIcon::write(const ArtBook& book, const std::string& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);

@@ -5,6 +5,7 @@
 //   assetgen OUTPUT_DIR
 //   assetgen --contact-sheet FILE.png
 //   assetgen --app-icons DIR          (the home-screen icons of the web build)
+//   assetgen --hicolor-icons DIR NAME (the desktop icon theme's sizes, for the install)
 
 #include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/ArtBook.h"
@@ -41,7 +42,8 @@ namespace {
 int usage() {
     std::fprintf(
         stderr,
-        "usage: assetgen OUTPUT_DIR | assetgen --contact-sheet FILE.png | assetgen --app-icons DIR\n");
+        "usage: assetgen OUTPUT_DIR | assetgen --contact-sheet FILE.png | assetgen --app-icons DIR |\n"
+        "       assetgen --hicolor-icons DIR NAME\n");
     return 2;
 }
 
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::string(argv[1]) == "--app-icons")
         return assetgen::AppIcon::write(assetgen::ArtBook::standard(), argv[2]) ? 0 : 1;
+    if (argc == 4 && std::string(argv[1]) == "--hicolor-icons")
+        return assetgen::AppIcon::writeHicolor(assetgen::ArtBook::standard(), argv[2], argv[3]) ? 0 : 1;
     if (argc != 2 || argv[1][0] == '-') return usage();
     return writePack(argv[1]);
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Resources.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
+#include "engine/host/BarBackdrop.h"
 #include "engine/host/DebugView.h"
 #include "engine/host/ErrorBoxText.h"
 #include "engine/host/FrameFit.h"
@@ -14,6 +15,7 @@
 #include "engine/host/HostShell.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/host/VolumeBar.h"
+#include "engine/host/WindowPlacement.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
@@ -127,10 +129,14 @@ class SdlHost {
     void chooseGeometry(int& width, int& height, int& x, int& y, bool& fullscreen);
     void setIcon();
     void rememberWindowedGeometry();
+    /// Moves (and if need be shrinks) the window so that it and its decorations are on a display.
+    void placeWindow(const WindowPlacement::Area& wanted, bool hasPosition);
     void holdForShell();
     void enterBackground();
     void enterForeground();
     void syncFrameSize();
+    /// Lays the bars' art out for the window as it is now and moves it on.
+    void updateBars(float seconds);
     /// A window point (window coordinates, not output pixels) in scene units; nothing on a bar.
     std::optional<Vec2> windowToScene(float x, float y) const;
     /// The same, moved onto the frame's edge when it lies on a bar.
@@ -159,6 +165,10 @@ class SdlHost {
     HostPreferences preferences_;
     std::string preferencesPath_;
     VolumeBar volumeBar_;
+    BarBackdrop backdrop_;
+    static constexpr float NOTES_REFRESH_SECONDS = 0.5f;
+    float notesAge_ = 0.0f;
+    bool notesRead_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     bool mouseDown_ = false;
     bool background_ = false;
@@ -169,6 +179,8 @@ class SdlHost {
 };
 
 SdlHost::~SdlHost() {
+    // The bars' textures go while their renderer is still there.
+    backdrop_.setEnabled(false);
     touches_.cancelAll();
     shell_.reset();
     debugView_.reset();
@@ -202,6 +214,7 @@ bool SdlHost::open() {
     }
     SDL_SetWindowMinimumSize(window_, HostPreferences::MIN_WINDOW_SIDE, HostPreferences::MIN_WINDOW_SIDE);
     setIcon();
+    if (!fullscreen) placeWindow({x, y, width, height}, x != int(SDL_WINDOWPOS_CENTERED));
     rememberWindowedGeometry();
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -331,6 +344,22 @@ void SdlHost::syncFrameSize() {
     Director::getInstance().setViewport(fit_.getViewport());
 }
 
+void SdlHost::updateBars(float seconds) {
+    backdrop_.setEnabled(!preferences_.blackBars);
+    backdrop_.layout(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())),
+                     fit_.getViewport());
+    // The notes read the stored language: twice a second is soon enough after a change.
+    notesAge_ += seconds;
+    if (shell_ && (notesAge_ >= NOTES_REFRESH_SECONDS || !notesRead_)) {
+        BarNotes notes = shell_->getBarNotes();
+        volumeBar_.setFont(notes.font);
+        backdrop_.setNotes(notes);
+        notesAge_ = 0.0f;
+        notesRead_ = true;
+    }
+    backdrop_.update(seconds);
+}
+
 Vec2 SdlHost::windowToOutput(float x, float y) const {
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
@@ -384,6 +413,8 @@ void SdlHost::handleFinger(const SDL_TouchFingerEvent& event) {
 
 void SdlHost::handleMouse(const SDL_Event& event) {
     if (event.type == SDL_MOUSEMOTION) {
+        if (shell_ && event.motion.which != SDL_TOUCH_MOUSEID)
+            shell_->handleInput(HostInput::pointerMotion());
         if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) return;
         touches_.dispatch(
             EventDispatcher::TOUCH_MOVED,
@@ -405,11 +436,37 @@ void SdlHost::handleMouse(const SDL_Event& event) {
     }
 }
 
+// Leaving fullscreen gives the window back the size and place it had before, on the screen.
 void SdlHost::toggleFullscreen() {
     bool full = isFullscreen();
     if (!full) rememberWindowedGeometry();
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::warn("[window] cannot switch fullscreen: %s", SDL_GetError());
+        return;
+    }
+    if (full && preferences_.width && preferences_.height) {
+        bool placed = preferences_.x && preferences_.y;
+        placeWindow({preferences_.x.value_or(0), preferences_.y.value_or(0), *preferences_.width,
+                     *preferences_.height},
+                    placed);
+    }
+}
+
+void SdlHost::placeWindow(const WindowPlacement::Area& wanted, bool hasPosition) {
+    WindowPlacement::Borders borders;
+    if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0)
+        borders = {};
+    std::vector<WindowPlacement::Area> usable;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(d, &bounds) == 0)
+            usable.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    WindowPlacement::Area now = wanted;
+    if (!hasPosition) SDL_GetWindowPosition(window_, &now.x, &now.y);
+    WindowPlacement::Area placed = WindowPlacement::place(usable, borders, now, hasPosition);
+    SDL_SetWindowSize(window_, placed.width, placed.height);
+    SDL_SetWindowPosition(window_, placed.x, placed.y);
 }
 
 void SdlHost::setDebugView(std::unique_ptr<DebugView> view) {
@@ -672,6 +729,7 @@ int SdlHost::run() {
         float realSeconds = float(std::min(double(now - lastShell) / 1e6, MAX_FRAME_SECONDS));
         if (shell_) shell_->update(realSeconds);
         volumeBar_.update(realSeconds);
+        updateBars(realSeconds);
         lastShell = now;
         if (closed_ || director.isEnding()) break;
         if (!director.isAnimating() && (shell_ || volumeBar_.isShown())) {

@@ -78,3 +78,36 @@ TEST(HostPreferencesTest, ADamagedFileGivesTheDefaultsAndNamesTheLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HostPreferencesTest, TheBarsAreArtUnlessSetToBlack) {
+    struct Case {
+        const char* text;
+        bool parses;
+        bool black;
+    };
+    const Case cases[] = {{"", true, false},
+                          {"bars = black\n", true, true},
+                          {"bars = art\n", true, false},
+                          {"bars = grey\n", false, false},
+                          {"bars = 1\n", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        HostPreferences read;
+        std::string problem;
+        EXPECT_EQ(HostPreferences::parse(c.text, read, problem), c.parses) << problem;
+        EXPECT_EQ(read.blackBars, c.black);
+        if (!c.parses) {
+            EXPECT_NE(problem.find("bars"), std::string::npos);
+        }
+    }
+    HostPreferences black;
+    black.blackBars = true;
+    HostPreferences again;
+    std::string problem;
+    ASSERT_TRUE(HostPreferences::parse(black.serialize(), again, problem)) << problem;
+    EXPECT_TRUE(again.blackBars);
+}
+
+} // namespace

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,20 +48,39 @@ TEST_F(SoundDecodeTest, EveryEffectLoadsAsAShortChunk) {
     }
 }
 
-/// The loudest sample of an effect as written (before the mixer resamples it), dB below full scale.
-double peakDbOf(const std::string& name) {
+/// An effect's samples as written (before the mixer resamples them), full scale ±1.
+std::vector<double> samplesOf(const std::string& name) {
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
     EXPECT_NE(SDL_LoadWAV((kPack / name).c_str(), &spec, &buffer, &bytes), nullptr)
         << name << ": " << SDL_GetError();
-    if (buffer == nullptr) return 0;
+    if (buffer == nullptr) return {};
     EXPECT_EQ(spec.format, AUDIO_S16LSB) << name;
-    const auto* samples = reinterpret_cast<const int16_t*>(buffer);
-    int peak = 0;
-    for (size_t i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    const auto* pcm = reinterpret_cast<const int16_t*>(buffer);
+    std::vector<double> samples(pcm, pcm + bytes / 2);
+    for (double& sample : samples) sample /= 32768.0;
     SDL_FreeWAV(buffer);
-    return 20.0 * std::log10(std::max(1, peak) / 32768.0);
+    return samples;
+}
+
+/// The loudest sample of an effect, dB below full scale.
+double peakDbOf(const std::string& name) {
+    double peak = 1.0 / 32768.0;
+    for (double sample : samplesOf(name)) peak = std::max(peak, std::fabs(sample));
+    return 20.0 * std::log10(peak);
+}
+
+TEST_F(SoundDecodeTest, EveryEffectIsCentredOnSilence) {
+    // An offset does not sound, but it adds up across overlapping effects and pushes the mix to one
+    // side of the limiter.
+    for (const resources::Sound& sound : resources::kSounds) {
+        if (sound.music) continue;
+        const std::vector<double> samples = samplesOf(sound.name);
+        ASSERT_FALSE(samples.empty()) << sound.name;
+        const double mean = std::accumulate(samples.begin(), samples.end(), 0.0) / double(samples.size());
+        EXPECT_NEAR(mean, 0.0, 0.005) << sound.name;
+    }
 }
 
 TEST_F(SoundDecodeTest, EffectsLeaveHeadroomAndTheFrequentOnesSitUnderTheKills) {
@@ -88,6 +109,17 @@ TEST_F(SoundDecodeTest, EveryMusicTrackLoadsAsAnMp3OfAtLeastNinetySeconds) {
         EXPECT_LE(seconds, 150.0);
         Mix_FreeMusic(music);
     }
+}
+
+TEST_F(SoundDecodeTest, TheMusicPlayedOnceOutlastsTheLongestPlanetThatStartsIt) {
+    // "bgm_game.mp3" does not loop. The autopilot's longest run from its cue to the stage clear is
+    // planet 10's, 128 s (seeds 1-4); the end panel that follows gets 10 s more.
+    constexpr double kLongestPlanetSeconds = 128.0;
+    constexpr double kEndPanelSeconds = 10.0;
+    Mix_Music* music = Mix_LoadMUS((kPack / "bgm_game.mp3").c_str());
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    EXPECT_GE(Mix_MusicDuration(music), kLongestPlanetSeconds + kEndPanelSeconds);
+    Mix_FreeMusic(music);
 }
 
 } // namespace

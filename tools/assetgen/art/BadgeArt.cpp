@@ -1,7 +1,11 @@
 // The ten badges in two sets: English plaques with a name banner, and Korean plaques with a
 // hexagonal seal and rank stars instead of words (the generator has no Hangul glyphs). Each badge is
-// a wide plaque with a dark face: a locked badge is tinted blue and carries its two-line progress
-// text across the middle, which then reads on dark blue and stays inside the plaque.
+// a wide plaque with a dark face. The page writes a locked badge's two-line progress text across
+// the middle and tints the picture blue, so the middle is a plain dark strip the text reads on, the
+// seal and emblem sit above it and the banner below. Under the blue tint only the blue channel
+// survives: every plaque's silver frame and dark face carry the same blue, so all locked plaques
+// are equally bright whatever their medal colour, and the banner's white letters on black keep the
+// most contrast the tint leaves.
 
 #include "tools/assetgen/ArtBook.h"
 #include "tools/assetgen/PixelFont.h"
@@ -103,6 +107,39 @@ void drawEmblem(Image& a, int badge) {
 
 // Plaque size in art pixels (upscaled by 3 in the pack).
 constexpr int kPlaqueW = 190, kPlaqueH = 100;
+// The strip the page's two text lines cover (rows), with a margin; the emblem's band above it.
+constexpr int kStripTop = 34, kStripBottom = 67;
+constexpr int kEmblemSide = 30, kEmblemTop = 3;
+constexpr float kSealY = kEmblemTop + kEmblemSide / 2.0f;
+/// The blue channel of each part of the plaque, the same for every medal.
+constexpr int kRimBlue = 235, kEdgeBlue = 140, kFaceBlue = 60, kDeepBlue = 40;
+
+/// The medal colour with its blue channel set, red and green scaled by `f`.
+Rgba withBlue(Rgba c, float f, int blue) {
+    auto scaled = [f](uint8_t v) { return std::min(255, int(std::lround(v * f))); };
+    return rgb(scaled(c.r), scaled(c.g), blue);
+}
+
+/// The emblem (drawn on a 100-pixel square) shrunk to `side` pixels by averaging, so its shapes stay
+/// smooth at a third of their size.
+Image shrunk(const Image& big, int side) {
+    Image small(side, side);
+    const float step = float(big.width()) / float(side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            int count = 0;
+            for (int sy = int(y * step); sy < int((y + 1) * step); ++sy)
+                for (int sx = int(x * step); sx < int((x + 1) * step); ++sx) {
+                    const Rgba c = big.get(sx, sy);
+                    r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+                    ++count;
+                }
+            if (a <= 0 || count == 0) continue;
+            small.set(x, y, rgb(int(r / a), int(g / a), int(b / a), int(a / float(count))));
+        }
+    return small;
+}
 
 /// True inside a rounded rectangle inset by `inset` from the plaque's edge.
 bool insidePlaque(int x, int y, float inset) {
@@ -113,37 +150,44 @@ bool insidePlaque(int x, int y, float inset) {
 }
 
 void drawPlaque(Image& a, Rgba medal, bool korean) {
-    const Rgba rim = shade(medal, 1.3f), face = shade(medal, 0.2f), deep = shade(medal, 0.1f);
+    // A silver frame on every plaque; the medal's own colour is in the seal, the wings and the emblem.
+    const Rgba rim = rgb(215, 220, kRimBlue), edge = rgb(120, 125, kEdgeBlue);
+    const Rgba face = withBlue(medal, 0.2f, kFaceBlue), deep = withBlue(medal, 0.1f, kDeepBlue);
     for (int y = 0; y < kPlaqueH; ++y)
         for (int x = 0; x < kPlaqueW; ++x) {
             if (!insidePlaque(x, y, 0)) continue;
             if (!insidePlaque(x, y, 2.5f))
                 a.set(x, y, rim);
             else if (!insidePlaque(x, y, 4))
-                a.set(x, y, shade(medal, 0.55f));
+                a.set(x, y, edge);
+            else if (y >= kStripTop && y < kStripBottom)
+                a.set(x, y, rgb(0, 0, 0)); // the text strip: plain black under the progress lines
             else
                 a.set(x, y, dither(face, deep, y / static_cast<float>(kPlaqueH), x, y));
         }
     // The seal behind the emblem: a ring in the medal colour, hexagonal on the Korean set.
+    const Rgba seal = shade(medal, 0.9f), sealFace = withBlue(medal, 0.3f, kFaceBlue);
+    const float r = kEmblemSide / 2.0f + 2;
     if (korean) {
         std::vector<Point> hex, inner;
         for (int i = 0; i < 6; ++i) {
-            hex.push_back({95 + std::cos(i * kPi / 3) * 36, 46 + std::sin(i * kPi / 3) * 34});
-            inner.push_back({95 + std::cos(i * kPi / 3) * 33, 46 + std::sin(i * kPi / 3) * 31});
+            hex.push_back({95 + std::cos(i * kPi / 3) * (r + 1), kSealY + std::sin(i * kPi / 3) * r});
+            inner.push_back({95 + std::cos(i * kPi / 3) * (r - 1), kSealY + std::sin(i * kPi / 3) * (r - 2)});
         }
-        a.fillPolygon(hex, shade(medal, 0.8f));
-        a.fillPolygon(inner, shade(medal, 0.3f));
+        a.fillPolygon(hex, seal);
+        a.fillPolygon(inner, sealFace);
     } else {
-        a.fillCircle(95, 46, 35, shade(medal, 0.8f));
-        a.fillCircle(95, 46, 32, shade(medal, 0.3f));
+        a.fillCircle(95, kSealY, r, seal);
+        a.fillCircle(95, kSealY, r - 2, sealFace);
     }
-    // Chevrons at both ends, the badge's colour in a pair of wings.
+    // Chevrons either side of the seal, the badge's colour in a pair of wings.
     for (int side : {-1, 1}) {
-        const float x = 95 + side * 70.0f;
+        const float x = 95 + side * 30.0f;
         for (int k = 0; k < 3; ++k) {
             const float dx = side * (k * 6.0f);
-            a.thickLine(x + dx, 30 + k * 2.0f, x + dx + side * 8, 46, 1.2f, shade(medal, 1.0f - 0.2f * k));
-            a.thickLine(x + dx + side * 8, 46, x + dx, 62 - k * 2.0f, 1.2f, shade(medal, 1.0f - 0.2f * k));
+            const Rgba wing = shade(medal, 1.0f - 0.2f * k);
+            a.thickLine(x + dx, kSealY - 10 + k * 2.0f, x + dx + side * 6, kSealY, 1.2f, wing);
+            a.thickLine(x + dx + side * 6, kSealY, x + dx, kSealY + 10 - k * 2.0f, 1.2f, wing);
         }
     }
 }
@@ -154,15 +198,15 @@ Image drawBadge(int badge, bool korean) {
     drawPlaque(a, look.medal, korean);
     Image emblem(100, 100);
     drawEmblem(emblem, badge);
-    a.blit(emblem, 45, -2);
+    a.blit(shrunk(emblem, kEmblemSide), 95 - kEmblemSide / 2, kEmblemTop);
     if (korean) {
         for (int i = 0; i <= badge % 3; ++i)
-            a.fillCircle(95 + (i - (badge % 3) / 2.0f) * 10, 88, 3.2f, rgb(255, 240, 140));
+            a.fillCircle(95 + (i - (badge % 3) / 2.0f) * 10, 82, 3.2f, rgb(255, 240, 140));
     } else {
         const int textWidth = PixelFont::measure(look.banner, 1);
-        a.fillRect(95 - textWidth / 2 - 5, 82, textWidth + 10, 13, rgb(40, 30, 60));
-        a.strokeRect(95 - textWidth / 2 - 5, 82, textWidth + 10, 13, rgb(255, 230, 140));
-        PixelFont::drawCentred(a, look.banner, 95, 85, 1, kWhite);
+        a.fillRect(95 - textWidth / 2 - 5, 76, textWidth + 10, 15, rgb(0, 0, 0));
+        a.strokeRect(95 - textWidth / 2 - 5, 76, textWidth + 10, 15, rgb(255, 230, 140));
+        PixelFont::drawCentred(a, look.banner, 95, 80, 1, kWhite);
     }
     a.outline(kInk);
     return a.upscaled(3);

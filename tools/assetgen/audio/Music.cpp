@@ -35,6 +35,7 @@ struct Score {
     float leadDuty;
     float energy; // 0..1: melody density and drum volume
     uint64_t seed;
+    int endingBars = 0; // bars of a final held chord after the form (tracks that play once)
 };
 
 const Score kScores[] = {
@@ -54,14 +55,16 @@ const Score kScores[] = {
      0.5f,
      0.35f,
      11},
-    // First battle theme: driving E minor, 56 bars at 140 bpm, 96 s; played once.
+    // First battle theme: driving E minor, 80 bars and a two-bar ending at 140 bpm, 141 s. It plays
+    // once, so it outlasts the longest planet that starts it (planet 10: 128 s from the music's cue
+    // to the stage clear, the autopilot's longest of seeds 1-4) and the end panel after it.
     {"bgm_game.mp3",
      140,
      40,
      {0, 2, 3, 5, 7, 8, 10},
      {0, 5, 6, 4, 0, 5, 3, 4},
      {5, 3, 6, 4, 5, 3, 4, 4},
-     "iaabbadaabblao",
+     "iaabbadaabblaabbdlao",
      "x.....x.x.......",
      "....x.......x...",
      "x.x.x.x.x.x.x.x.",
@@ -69,7 +72,8 @@ const Score kScores[] = {
      8,
      0.25f,
      0.7f,
-     23},
+     23,
+     2},
     // Second battle theme: bright D dorian, 60 bars at 152 bpm, 95 s; loops.
     {"bgm_game2.mp3",
      152,
@@ -282,10 +286,52 @@ void playMelody(Synth& s, const Score& score, float step, float barLength) {
     }
 }
 
+// A track that plays once ends on the tonic: one kick and crash, then the root in the bass and the
+// tonic chord ringing out over the ending bars.
+void playEnding(Synth& s, const Score& score, float start, float barLength) {
+    if (score.endingBars == 0) return;
+    const float length = score.endingBars * barLength;
+    s.add({.wave = Wave::Sine,
+           .start = start,
+           .length = 0.3f,
+           .startHz = 150,
+           .endHz = 40,
+           .volume = 0.5f,
+           .curve = 1.4f});
+    s.add({.wave = Wave::Noise,
+           .start = start,
+           .length = 0.6f * length,
+           .startHz = 12000,
+           .endHz = 6000,
+           .volume = 0.12f,
+           .curve = 2});
+    const float root = noteHz(degreeNote(score, 0, 0));
+    s.add({.wave = Wave::Triangle,
+           .start = start,
+           .length = length,
+           .startHz = root,
+           .endHz = root,
+           .volume = 0.34f,
+           .curve = 1.2f});
+    for (int degree : {0, 2, 4, 7}) {
+        const float hz = noteHz(degreeNote(score, degree, 2));
+        s.add({.wave = Wave::Pulse,
+               .start = start,
+               .length = length,
+               .startHz = hz,
+               .endHz = hz,
+               .volume = 0.06f,
+               .duty = 0.5f,
+               .curve = 1.5f,
+               .vibratoHz = 5.5f,
+               .vibratoDepth = 0.004f});
+    }
+}
+
 Synth render(const Score& score) {
     const float barLength = 240.0f / score.bpm;
     const float step = barLength / 16;
-    Synth s(Music::kSampleRate, barCount(score) * barLength);
+    Synth s(Music::kSampleRate, (barCount(score) + score.endingBars) * barLength);
     for (int bar = 0; bar < barCount(score); ++bar) {
         const float start = bar * barLength;
         playDrums(s, score, start, step, bar);
@@ -293,7 +339,10 @@ Synth render(const Score& score) {
         playArp(s, score, start, barLength, bar);
     }
     playMelody(s, score, step, barLength);
+    playEnding(s, score, barCount(score) * barLength, barLength);
     s.lowPass(9000);
+    // Below the kick's lowest note: only the pulses' offset goes.
+    s.highPass(25);
     // -6 dBFS: the effects sit on top of the music without running into full scale.
     s.normalise(0.5f);
     return s;

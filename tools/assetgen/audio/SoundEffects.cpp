@@ -284,6 +284,11 @@ const Effect* findEffect(std::string_view name) {
     return nullptr;
 }
 
+/// Every effect is high-passed at this cutoff, hertz, and gets this much room after its sound for
+/// the filter's tail (about five time constants), seconds.
+constexpr float kHighPassHz = 40;
+constexpr float kFilterTailSeconds = 0.02f;
+
 } // namespace
 
 bool SoundEffects::write(const std::string& dir) {
@@ -294,8 +299,9 @@ bool SoundEffects::write(const std::string& dir) {
             std::fprintf(stderr, "assetgen: no recipe for %s\n", sound.name);
             return false;
         }
-        Synth synth(kSampleRate, effect->seconds);
+        Synth synth(kSampleRate, effect->seconds + kFilterTailSeconds);
         effect->recipe(synth);
+        synth.highPass(kHighPassHz);
         synth.normalise(std::pow(10.0f, effect->peakDb / 20.0f));
         if (!WavFile::write(dir + "/" + sound.name, synth.pcm16(), kSampleRate)) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", sound.name);

@@ -65,6 +65,17 @@ void Synth::lowPass(float cutoffHz) {
     for (float& s : samples_) s = y += a * (s - y);
 }
 
+void Synth::highPass(float cutoffHz) {
+    const float rc = 1.0f / (2 * std::numbers::pi_v<float> * cutoffHz), dt = 1.0f / sampleRate_;
+    const float a = rc / (rc + dt);
+    float previousIn = 0, y = 0;
+    for (float& s : samples_) {
+        y = a * (y + s - previousIn);
+        previousIn = s;
+        s = y;
+    }
+}
+
 void Synth::normalise(float peak) {
     float top = 0;
     for (float s : samples_) top = std::max(top, std::fabs(s));

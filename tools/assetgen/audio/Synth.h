@@ -38,6 +38,10 @@ class Synth {
     void add(const Tone& tone);
     /// One-pole low-pass over the whole buffer, softening noise and pulses.
     void lowPass(float cutoffHz);
+    /// One-pole high-pass over the whole buffer: takes out the offset that pulses with a duty other
+    /// than one half and uneven noise leave, which would push the mix off centre. The filter's tail
+    /// carries the offset's balance, so the buffer should end some time constants after the sound.
+    void highPass(float cutoffHz);
     /// Scales the buffer so its largest sample is `peak` (no-op when silent).
     void normalise(float peak);
     /// 16-bit PCM samples with rounding and clipping.
