@@ -82,6 +82,14 @@ constexpr RainbowBeam kRainbowBeams[] = {
 
 constexpr float kPinkOffsets[] = {-1600, -800, 0, 800, 1600};
 
+/// A point anywhere on the screen. The height is drawn first, as recorded runs did, on every compiler.
+Vec2 randomPointOn(const Size& screen) {
+    ZelkUtil& util = ZelkUtil::getInstance();
+    float y = util.randomFloat(0.0f, screen.height);
+    float x = util.randomFloat(0.0f, screen.width);
+    return {x, y};
+}
+
 } // namespace
 
 BulletManager& BulletManager::getInstance() {
@@ -372,9 +380,7 @@ void BulletManager::PlayerFireLightning(const Vec2& origin) {
     ZelkUtil& util = ZelkUtil::getInstance();
     Enemy* enemy = EnemyField::getInstance().getRandomEnemy(false);
     Size visible = visibleSize();
-    Vec2 to = enemy != nullptr
-                  ? enemy->getPosition()
-                  : Vec2(util.randomFloat(0.0f, visible.width), util.randomFloat(0.0f, visible.height));
+    Vec2 to = enemy != nullptr ? enemy->getPosition() : randomPointOn(visible);
     bolt->targetPosition = to;
     float angle = util.getAngle(origin, to);
     float distance = origin.distance(to);
