@@ -10,6 +10,7 @@
 #include "combat/Player.h"
 #include "common/ProcessState.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Determinism.h"
 #include "engine/base/Entropy.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -35,6 +36,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <unistd.h>
 
 using namespace engine;
@@ -43,6 +45,7 @@ namespace {
 
 /// Bumped whenever the game's rules change in a way that makes old replays play differently.
 constexpr const char* kRulesRevision = "2";
+constexpr const char* kRulesPrefix = "quillfire rules ";
 /// Planets that must be conquered before the infinity mode opens.
 constexpr int kInfinityUnlock = 4;
 
@@ -223,9 +226,9 @@ bool Drive::prepare() {
     }
     ReplayLoad load = ReplayFile::load(options_.replayPath);
     std::string refusal = load.ok ? "" : load.error;
-    if (load.ok && load.file.buildId != PilotSession::buildId())
-        refusal = "it was recorded by another build (\"" + load.file.buildId + "\", this is \"" +
-                  PilotSession::buildId() + "\")";
+    if (load.ok && !PilotSession::plays(load.file.buildId))
+        refusal = "it was recorded under other rules or another determinism profile (\"" + load.file.buildId +
+                  "\", this build plays \"" + PilotSession::buildId() + "\")";
     if (load.ok && refusal.empty()) {
         planet_ = planetFromText(load.file.argument("planet"));
         int ship = std::atoi(load.file.argument("ship").c_str());
@@ -256,6 +259,13 @@ bool Drive::checkPictureFrame(const HostOptions& host, uint64_t lingerFrames) {
 void Drive::startState(HostOptions& host) {
     dataDir_ = std::make_unique<DataDirectory>(player_ ? std::string() : options_.host.dataDir);
     host.dataDir = dataDir_->path();
+    if (player_) {
+        // Played in the frame it was recorded in, whatever the window: the layout is part of the run.
+        host.windowWidth = file_.frameWidth;
+        host.windowHeight = file_.frameHeight;
+        host.frameWidth = file_.frameWidth;
+        host.frameHeight = file_.frameHeight;
+    }
     host.seed = file_.seed;
     Settings::resetInstance();
     applyCommonOptions(host);
@@ -355,6 +365,10 @@ void Drive::finish(uint64_t framesRun) {
             "replay desync at the end: the run ended as " + summary.toJson() + ", recorded " + file_.summary;
     }
     if (!player_ && !options_.recordPath.empty()) {
+        // The scene was laid out for this frame; its shape decides what the run sees.
+        Size frame = Director::getInstance().getFrameSize();
+        file_.frameWidth = int(std::lround(frame.width));
+        file_.frameHeight = int(std::lround(frame.height));
         file_.frames = framesRun;
         file_.summary = summary.toJson();
         std::string error;
@@ -425,7 +439,16 @@ void tearDown() {
 } // namespace
 
 std::string PilotSession::buildId() {
-    return std::string("quillfire rules ") + kRulesRevision + ", " + __VERSION__;
+    return std::string(kRulesPrefix) + kRulesRevision + ", profile " + DETERMINISM_PROFILE;
+}
+
+bool PilotSession::plays(const std::string& recordedId) {
+    if (recordedId == buildId()) return true;
+    // Files from before profiles were named carry the compiler's version instead; those of this rules
+    // revision were all recorded with glibc's maths.
+    std::string legacyPrefix = std::string(kRulesPrefix) + kRulesRevision + ", ";
+    return recordedId.rfind(legacyPrefix, 0) == 0 && recordedId.find(", profile ") == std::string::npos &&
+           std::string_view(DETERMINISM_PROFILE).find("glibc") != std::string_view::npos;
 }
 
 PilotResult PilotSession::runHeadless(const PilotOptions& options) {

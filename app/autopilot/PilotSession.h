@@ -49,6 +49,10 @@ class PilotSession {
     static PilotResult runHeadless(const PilotOptions& options);
     /// Plays in the window at 60 fixed steps per second: the replay options.replayPath, or the autopilot.
     static PilotResult runWindowed(const PilotOptions& options);
-    /// Identifies the program that writes and reads replays; replays of another build are refused.
+    /// What a replay recorded by this build is identified by: the rules revision and the determinism
+    /// profile (never the compiler), "quillfire rules R, profile P".
     static std::string buildId();
+    /// True when this build plays a replay recorded under `recordedId`: the same rules revision and
+    /// profile, whichever compiler, library or machine made it.
+    static bool plays(const std::string& recordedId);
 };
