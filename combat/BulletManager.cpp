@@ -9,6 +9,7 @@
 #include "common/ProcessState.h"
 #include "common/SoundManager.h"
 #include "common/ZelkUtil.h"
+#include "engine/base/PortableMath.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionEase.h"
 #include "engine/core/ActionInstant.h"
@@ -37,7 +38,7 @@ Size visibleSize() {
 /// Unit vector along an angle in degrees; round-off below 1e-6 is dropped so axis shots stay exact.
 Vec2 direction(float degrees) {
     auto clean = [](float v) { return std::fabs(v) < 1e-6f ? 0.0f : v; };
-    return {clean(std::cos(degrees * kDegToRad)), clean(std::sin(degrees * kDegToRad))};
+    return {clean(PortableMath::cos(degrees * kDegToRad)), clean(PortableMath::sin(degrees * kDegToRad))};
 }
 
 /// Green fan pairs: (level needed, left angle, right angle, left rotation).
@@ -318,7 +319,7 @@ void BulletManager::fireProtonRing(const Vec2& position, int count, bool fromGho
         auto proton = Bullet::create(BULLET_PROTON);
         if (!proton) continue;
         float radians = static_cast<float>(i) * (360.0f / static_cast<float>(count)) * kDegToRad + offset;
-        Vec2 out(std::cos(radians) * 130.0f, std::sin(radians) * 130.0f);
+        Vec2 out(PortableMath::cos(radians) * 130.0f, PortableMath::sin(radians) * 130.0f);
         proton->setPosition(position);
         proton->fromGhost = fromGhost;
         Bullet* raw = proton;
