@@ -36,7 +36,6 @@
 #include <fstream>
 #include <memory>
 #include <random>
-#include <string_view>
 #include <unistd.h>
 
 using namespace engine;
@@ -44,7 +43,7 @@ using namespace engine;
 namespace {
 
 /// Bumped whenever the game's rules change in a way that makes old replays play differently.
-constexpr const char* kRulesRevision = "2";
+constexpr const char* kRulesRevision = "3";
 constexpr const char* kRulesPrefix = "quillfire rules ";
 /// Planets that must be conquered before the infinity mode opens.
 constexpr int kInfinityUnlock = 4;
@@ -443,12 +442,7 @@ std::string PilotSession::buildId() {
 }
 
 bool PilotSession::plays(const std::string& recordedId) {
-    if (recordedId == buildId()) return true;
-    // Files from before profiles were named carry the compiler's version instead; those of this rules
-    // revision were all recorded with glibc's maths.
-    std::string legacyPrefix = std::string(kRulesPrefix) + kRulesRevision + ", ";
-    return recordedId.rfind(legacyPrefix, 0) == 0 && recordedId.find(", profile ") == std::string::npos &&
-           std::string_view(DETERMINISM_PROFILE).find("glibc") != std::string_view::npos;
+    return recordedId == buildId();
 }
 
 PilotResult PilotSession::runHeadless(const PilotOptions& options) {
