@@ -78,6 +78,21 @@ struct Reduced {
     unsigned quadrant; ///< 0 to 3
 };
 
+/// pi/2 as a 33-bit head (k times it is exact for |k| < 2^20) and the rest rounded to double.
+constexpr double kHalfPiHead = 1.5707963267341256;
+constexpr double kHalfPiTail = 6.077100506506192e-11;
+constexpr double kTwoOverPiDouble = 0.6366197723675814;
+
+/// Cody-Waite reduction for |x| < 2^17: x - k * head is exact (both are multiples of 2^-32 and the
+/// difference is below 1), so r is off by about 2^-69 absolutely, and 2^-53 relatively.
+Reduced reduceMedium(float x) {
+    double t = double(x) * kTwoOverPiDouble;
+    int64_t k = int64_t(t < 0.0 ? t - 0.5 : t + 0.5);
+    double kd = double(k);
+    double r = (double(x) - kd * kHalfPiHead) - kd * kHalfPiTail;
+    return {r, unsigned(k) & 3u};
+}
+
 /// Payne-Hanek reduction in integers: x is m * 2^e with a 24-bit m, and x * 2/pi modulo 4 needs only
 /// the 96 bits of 2/pi from bit e - 2 on (the earlier ones make multiples of 4). The product's
 /// fraction is exact to 2^-70, far finer than the closest any float comes to a multiple of pi/2.
@@ -86,6 +101,7 @@ Reduced reduce(float x) {
     bool negative = (bits >> 31) != 0;
     int exponent = int((bits >> 23) & 0xffu);
     if ((bits & 0x7fffffffu) < std::bit_cast<uint32_t>(0.78539816f)) return {double(x), 0}; // within pi/4
+    if ((bits & 0x7fffffffu) < std::bit_cast<uint32_t>(131072.0f)) return reduceMedium(x);
     uint64_t m = (bits & 0x7fffffu) | 0x800000u;
     int e = exponent - 150; // x = m * 2^e, e in [-24, 104]
     int skip = e - 2 > 0 ? e - 2 : 0;
@@ -133,6 +149,20 @@ void sinCosReduced(const Reduced& a, double& sine, double& cosine) {
     default:
         sine = -c, cosine = s;
         break;
+    }
+}
+
+/// sin of a reduced angle alone (quadrant shifted by 1 for cos): one polynomial.
+double sinOfReduced(const Reduced& a, unsigned quadrantShift) {
+    switch ((a.quadrant + quadrantShift) & 3u) {
+    case 0:
+        return sinPolynomial(a.r);
+    case 1:
+        return cosPolynomial(a.r);
+    case 2:
+        return -sinPolynomial(a.r);
+    default:
+        return -cosPolynomial(a.r);
     }
 }
 
@@ -218,16 +248,12 @@ bool isInteger(float y) {
 float PortableMath::sin(float radians) {
     if (isNaN(radians) || isInfinite(radians)) return kNaN;
     if (radians == 0.0f) return radians; // keeps the sign of zero
-    double s, c;
-    sinCosReduced(reduce(radians), s, c);
-    return float(s);
+    return float(sinOfReduced(reduce(radians), 0));
 }
 
 float PortableMath::cos(float radians) {
     if (isNaN(radians) || isInfinite(radians)) return kNaN;
-    double s, c;
-    sinCosReduced(reduce(radians), s, c);
-    return float(c);
+    return float(sinOfReduced(reduce(radians), 1));
 }
 
 void PortableMath::sinCos(float radians, float& sine, float& cosine) {

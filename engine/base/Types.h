@@ -50,7 +50,11 @@ struct Vec2 {
     }
     /// Angle of the vector in radians, counter-clockwise from +x.
     float angle() const { return PortableMath::atan2(y, x); }
-    static Vec2 forAngle(float radians) { return {PortableMath::cos(radians), PortableMath::sin(radians)}; }
+    static Vec2 forAngle(float radians) {
+        Vec2 v;
+        PortableMath::sinCos(radians, v.y, v.x);
+        return v;
+    }
 };
 
 constexpr Vec2 operator*(float s, const Vec2& v) {

@@ -121,6 +121,16 @@ TEST(PortableMath, TrigonometryIsRightNearMultiplesOfHalfPiAndAcrossTheGameRange
     }
 }
 
+// Callers (the scene graph, Box2D's rotations) take both from sinCos: the same bits as sin and cos.
+TEST(PortableMath, SinCosGivesExactlySinAndCos) {
+    sweep(0x7f800000u, 40009, [](float x) {
+        float s = 0, c = 0;
+        PortableMath::sinCos(x, s, c);
+        ASSERT_EQ(bitsOf(s), bitsOf(PortableMath::sin(x))) << x;
+        ASSERT_EQ(bitsOf(c), bitsOf(PortableMath::cos(x))) << x;
+    });
+}
+
 TEST(PortableMath, Atan2AndPowStayWithinOneUlpOverAGrid) {
     std::vector<float> values;
     for (uint32_t bits = 0; bits <= 0x7f7fffffu; bits += 4000037) values.push_back(fromBits(bits));
