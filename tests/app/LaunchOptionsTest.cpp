@@ -119,6 +119,7 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
         {{"--planet", "0"}, "--planet needs a planet number"},
         {{"--ship", "X-Wing"}, "--ship needs one of"},
         {{"--autopilot", "--record", "r.qfr"}, "--record needs --headless --autopilot"},
+        {{"--headless", "--trace-hashes", "t.txt"}, "--trace-hashes needs --autopilot or --replay"},
         {{"--headless", "--autopilot", "--replay", "r.qfr"}, "cannot take --autopilot"},
         {{"--replay", "r.qfr", "--data-dir", "/tmp/x"}, "drop --data-dir"},
         {{"--no-video=1"}, "--no-video takes no value"},
