@@ -95,7 +95,7 @@ struct BadCase {
 };
 
 TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
-    const std::array<BadCase, 35> cases{{
+    const std::array<BadCase, 36> cases{{
         {{"--bogus"}, "unknown option: --bogus"},
         {{"headless"}, "unknown option: headless"},
         {{"--frames"}, "--frames needs a value"},
