@@ -9,6 +9,7 @@
 #include "common/ProcessState.h"
 #include "common/SoundManager.h"
 #include "common/ZelkUtil.h"
+#include "engine/base/PortableMath.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionEase.h"
 #include "engine/core/ActionInstant.h"
@@ -37,7 +38,7 @@ Size visibleSize() {
 /// Unit vector along an angle in degrees; round-off below 1e-6 is dropped so axis shots stay exact.
 Vec2 direction(float degrees) {
     auto clean = [](float v) { return std::fabs(v) < 1e-6f ? 0.0f : v; };
-    return {clean(std::cos(degrees * kDegToRad)), clean(std::sin(degrees * kDegToRad))};
+    return {clean(PortableMath::cos(degrees * kDegToRad)), clean(PortableMath::sin(degrees * kDegToRad))};
 }
 
 /// Green fan pairs: (level needed, left angle, right angle, left rotation).
@@ -81,6 +82,14 @@ constexpr RainbowBeam kRainbowBeams[] = {
     {BULLET_LASER_BLUE, 15}, {BULLET_LASER_INDIGO, 30},  {BULLET_LASER_VIOLET, 45}};
 
 constexpr float kPinkOffsets[] = {-1600, -800, 0, 800, 1600};
+
+/// A point anywhere on the screen. The height is drawn first, as recorded runs did, on every compiler.
+Vec2 randomPointOn(const Size& screen) {
+    ZelkUtil& util = ZelkUtil::getInstance();
+    float y = util.randomFloat(0.0f, screen.height);
+    float x = util.randomFloat(0.0f, screen.width);
+    return {x, y};
+}
 
 } // namespace
 
@@ -310,7 +319,7 @@ void BulletManager::fireProtonRing(const Vec2& position, int count, bool fromGho
         auto proton = Bullet::create(BULLET_PROTON);
         if (!proton) continue;
         float radians = static_cast<float>(i) * (360.0f / static_cast<float>(count)) * kDegToRad + offset;
-        Vec2 out(std::cos(radians) * 130.0f, std::sin(radians) * 130.0f);
+        Vec2 out(PortableMath::cos(radians) * 130.0f, PortableMath::sin(radians) * 130.0f);
         proton->setPosition(position);
         proton->fromGhost = fromGhost;
         Bullet* raw = proton;
@@ -372,9 +381,7 @@ void BulletManager::PlayerFireLightning(const Vec2& origin) {
     ZelkUtil& util = ZelkUtil::getInstance();
     Enemy* enemy = EnemyField::getInstance().getRandomEnemy(false);
     Size visible = visibleSize();
-    Vec2 to = enemy != nullptr
-                  ? enemy->getPosition()
-                  : Vec2(util.randomFloat(0.0f, visible.width), util.randomFloat(0.0f, visible.height));
+    Vec2 to = enemy != nullptr ? enemy->getPosition() : randomPointOn(visible);
     bolt->targetPosition = to;
     float angle = util.getAngle(origin, to);
     float distance = origin.distance(to);

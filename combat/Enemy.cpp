@@ -11,6 +11,7 @@
 #include "common/TuningManager.h"
 #include "common/ZelkUtil.h"
 #include "engine/base/Log.h"
+#include "engine/base/PortableMath.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionEase.h"
 #include "engine/core/ActionInstant.h"
@@ -370,7 +371,7 @@ float visibleWidth() {
 }
 
 Vec2 along(float degrees, float length) {
-    return {std::cos(degrees * kDegToRad) * length, std::sin(degrees * kDegToRad) * length};
+    return {PortableMath::cos(degrees * kDegToRad) * length, PortableMath::sin(degrees * kDegToRad) * length};
 }
 
 /// Angle from a point to the ship; straight down when there is no ship.

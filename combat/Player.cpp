@@ -261,19 +261,35 @@ void Player::loseLife() {
     events.dispatchCustomEvent(game_events::kGameOver);
 }
 
+namespace {
+
+/// Where one blast of the ship's death lands around it. y is drawn first, as recorded runs did, on
+/// every compiler.
+Vec2 deathBlastOffset() {
+    ZelkUtil& util = ZelkUtil::getInstance();
+    float y = util.randomFloat(-60.0f, 60.0f);
+    float x = util.randomFloat(-60.0f, 60.0f);
+    return {x, y};
+}
+
+int deathBlastScale() {
+    return static_cast<int>(ZelkUtil::getInstance().randomFloat(3.0f, 8.0f));
+}
+
+} // namespace
+
 void Player::deathExplosions() {
     Node* layer = getGameLayer();
     if (layer == nullptr) return;
     for (int i = 0; i < 20; ++i) {
-        layer->runAction(Sequence::create(
-            {DelayTime::create(static_cast<float>(i) * 0.035f), CallFunc::create([] {
-                 Player* ship = Player::getInstance();
-                 if (ship == nullptr) return;
-                 ZelkUtil& util = ZelkUtil::getInstance();
-                 Vec2 offset(util.randomFloat(-60.0f, 60.0f), util.randomFloat(-60.0f, 60.0f));
-                 int scale = static_cast<int>(util.randomFloat(3.0f, 8.0f));
-                 BattleContext::explodeAt(ship->getPosition() + offset, scale, false);
-             })}));
+        layer->runAction(
+            Sequence::create({DelayTime::create(static_cast<float>(i) * 0.035f), CallFunc::create([] {
+                                  Player* ship = Player::getInstance();
+                                  if (ship == nullptr) return;
+                                  Vec2 offset = deathBlastOffset(); // drawn before the scale, in this order
+                                  int scale = deathBlastScale();
+                                  BattleContext::explodeAt(ship->getPosition() + offset, scale, false);
+                              })}));
     }
 }
 

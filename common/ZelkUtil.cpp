@@ -1,4 +1,5 @@
 #include "common/ZelkUtil.h"
+#include "engine/base/PortableMath.h"
 
 #include <cmath>
 
@@ -44,7 +45,7 @@ bool ZelkUtil::yesWithPercent(float percent) {
 }
 
 float ZelkUtil::getAngle(const engine::Vec2& from, const engine::Vec2& to) {
-    float degrees = std::atan2(to.y - from.y, to.x - from.x) * 57.29578f;
+    float degrees = engine::PortableMath::atan2(to.y - from.y, to.x - from.x) * 57.29578f;
     if (degrees > 0.0f) return degrees;
     return static_cast<float>(static_cast<double>(degrees) + 360.0);
 }

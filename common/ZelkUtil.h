@@ -2,6 +2,7 @@
 // Random numbers, chances and direction angles for the whole game.
 
 #include "common/FreshMt19937.h"
+#include "common/PortableShuffle.h"
 #include "engine/base/Entropy.h"
 #include "engine/base/Types.h"
 
@@ -31,10 +32,10 @@ class ZelkUtil {
     /// Direction from `from` to `to` in degrees, in (0, 360]: straight right is 360, straight down 270.
     float getAngle(const engine::Vec2& from, const engine::Vec2& to);
 
-    /// Shuffles `items` with a freshly seeded generator.
+    /// Shuffles `items` with a freshly seeded generator, the same way on every build.
     template <class T> void shuffle(std::vector<T>& items) {
         FreshMt19937 generator(engine::Entropy::next());
-        std::shuffle(items.begin(), items.end(), generator);
+        PortableShuffle::shuffle(items, generator);
     }
     /// A uniform pick among a few options: shuffles them and takes the first; T{} for an empty list.
     template <class T> T pickOne(std::vector<T> options) {

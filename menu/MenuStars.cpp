@@ -2,6 +2,7 @@
 
 #include "common/LogColor.h"
 #include "common/ZelkUtil.h"
+#include "engine/base/PortableMath.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionEase.h"
 #include "engine/core/ActionInterval.h"
@@ -67,7 +68,7 @@ void MenuScene::initStars() {
         Ptr<Sprite> star = makeStar(random);
         if (!star) continue;
         float angle = degreesToRadians(float(random.randomInt(0, 360)));
-        star->setPosition(centre + Vec2(std::cos(angle), std::sin(angle)) * r);
+        star->setPosition(centre + Vec2(PortableMath::cos(angle), PortableMath::sin(angle)) * r);
         Node* layer = starLayers[size_t(random.randomInt(0, kStarLayerCount - 1))];
         layer->addChild(star, 0);
         ++starCount;

@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev libpugixml-dev libpng-dev zlib1g-dev
+  dpkg-dev clang libc++-dev libc++abi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri
   lame fonts-nanum fonts-dotgothic16 fonts-dejavu-core
@@ -28,9 +29,14 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
 echo "Installing missing packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq || true
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Box2D is compiled with the game from Debian's source package (cmake/Box2d.cmake), into the cache
+# the web build's libraries use too.
+bash "$(dirname "$0")/../engine/host/web/build/fetch-sources.sh" \
+  "${WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillfire-web}" box2d

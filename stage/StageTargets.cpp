@@ -5,6 +5,7 @@
 #include "combat/Item.h"
 #include "combat/Player.h"
 #include "common/ZelkUtil.h"
+#include "engine/base/PortableMath.h"
 #include "engine/core/ActionEase.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Director.h"
@@ -106,7 +107,8 @@ void StageManager::spawnCoin(const Vec2& position, float spread) {
     float distance = util().randomFloat(0.0f, spread);
     float seconds = util().randomFloat(0.3f, 0.5f);
     float rate = util().randomFloat(2.0f, 5.0f);
-    Vec2 target(position.x + std::cos(angle) * distance, position.y + std::sin(angle) * distance);
+    Vec2 target(position.x + PortableMath::cos(angle) * distance,
+                position.y + PortableMath::sin(angle) * distance);
     coin->runAction(EaseOut(MoveTo::create(seconds, target), rate));
 }
 

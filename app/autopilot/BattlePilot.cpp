@@ -7,6 +7,7 @@
 #include "combat/Enemy.h"
 #include "combat/EnemyField.h"
 #include "combat/Player.h"
+#include "engine/base/PortableMath.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "stage/StageManager.h"
@@ -370,7 +371,7 @@ Vec2 BattlePilot::chooseStep(const Player& ship, float& bestDanger) const {
     for (float radius : kStepRadii) {
         for (int i = 0; i < kDirections; ++i) {
             float angle = float(i) * 6.2831853f / float(kDirections);
-            consider(clampSpot(here + Vec2(std::cos(angle), std::sin(angle)) * radius));
+            consider(clampSpot(here + Vec2(PortableMath::cos(angle), PortableMath::sin(angle)) * radius));
         }
     }
     return best - here;

@@ -10,6 +10,7 @@
 #include "combat/Player.h"
 #include "common/ProcessState.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Determinism.h"
 #include "engine/base/Entropy.h"
 #include "engine/base/Log.h"
 #include "engine/base/RegularFile.h"
@@ -45,7 +46,8 @@ using namespace engine;
 namespace {
 
 /// Bumped whenever the game's rules change in a way that makes old replays play differently.
-constexpr const char* kRulesRevision = "2";
+constexpr const char* kRulesRevision = "3";
+constexpr const char* kRulesPrefix = "quillfire rules ";
 /// Planets that must be conquered before the infinity mode opens.
 constexpr int kInfinityUnlock = 4;
 
@@ -216,6 +218,7 @@ class Drive {
     std::unique_ptr<AutoPlayer> pilot_;
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<DataDirectory> dataDir_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace_{nullptr, std::fclose};
     _planetid planet_ = PLANET_1;
     _playershiptype ship_ = SHIP_K123;
     uint64_t maxFrames_ = PilotSession::DEFAULT_MAX_FRAMES;
@@ -225,6 +228,14 @@ class Drive {
 };
 
 bool Drive::prepare() {
+    if (!options_.traceHashesPath.empty()) {
+        trace_.reset(std::fopen(options_.traceHashesPath.c_str(), "w"));
+        if (!trace_) {
+            result_.status = 2;
+            result_.message = "cannot write the hash trace " + options_.traceHashesPath;
+            return false;
+        }
+    }
     if (options_.replayPath.empty()) {
         planet_ = options_.planet;
         ship_ = options_.ship;
@@ -234,9 +245,9 @@ bool Drive::prepare() {
     }
     ReplayLoad load = ReplayFile::load(options_.replayPath);
     std::string refusal = load.ok ? "" : load.error;
-    if (load.ok && load.file.buildId != PilotSession::buildId())
-        refusal = "it was recorded by another build (\"" + load.file.buildId + "\", this is \"" +
-                  PilotSession::buildId() + "\")";
+    if (load.ok && !PilotSession::plays(load.file.buildId))
+        refusal = "it was recorded under other rules or another determinism profile (\"" + load.file.buildId +
+                  "\", this build plays \"" + PilotSession::buildId() + "\")";
     if (load.ok && refusal.empty()) {
         planet_ = planetFromText(load.file.argument("planet"));
         int ship = std::atoi(load.file.argument("ship").c_str());
@@ -267,6 +278,13 @@ bool Drive::checkPictureFrame(const HostOptions& host, uint64_t lingerFrames) {
 void Drive::startState(HostOptions& host) {
     dataDir_ = std::make_unique<DataDirectory>(player_ ? std::string() : options_.host.dataDir);
     host.dataDir = dataDir_->path();
+    if (player_) {
+        // Played in the frame it was recorded in, whatever the window: the layout is part of the run.
+        host.windowWidth = file_.frameWidth;
+        host.windowHeight = file_.frameHeight;
+        host.frameWidth = file_.frameWidth;
+        host.frameHeight = file_.frameHeight;
+    }
     host.seed = file_.seed;
     Settings::resetInstance();
     applyCommonOptions(host);
@@ -315,6 +333,7 @@ void Drive::progress(uint64_t framesRun) {
 
 bool Drive::afterFrame(uint64_t framesRun) {
     framesRun_ = framesRun;
+    if (trace_) std::fprintf(trace_.get(), "%" PRIu64 " %016" PRIx64 "\n", framesRun, StateHash::compute());
     if (framesRun % PilotSession::CHECK_FRAMES == 0) {
         uint64_t hash = StateHash::compute();
         if (player_) {
@@ -366,6 +385,10 @@ void Drive::finish(uint64_t framesRun) {
             "replay desync at the end: the run ended as " + summary.toJson() + ", recorded " + file_.summary;
     }
     if (!player_ && !options_.recordPath.empty()) {
+        // The scene was laid out for this frame; its shape decides what the run sees.
+        Size frame = Director::getInstance().getFrameSize();
+        file_.frameWidth = int(std::lround(frame.width));
+        file_.frameHeight = int(std::lround(frame.height));
         file_.frames = framesRun;
         file_.summary = summary.toJson();
         std::string error;
@@ -446,7 +469,11 @@ void tearDown() {
 } // namespace
 
 std::string PilotSession::buildId() {
-    return std::string("quillfire rules ") + kRulesRevision + ", " + __VERSION__;
+    return std::string(kRulesPrefix) + kRulesRevision + ", profile " + DETERMINISM_PROFILE;
+}
+
+bool PilotSession::plays(const std::string& recordedId) {
+    return recordedId == buildId();
 }
 
 PilotResult PilotSession::runHeadless(const PilotOptions& options) {

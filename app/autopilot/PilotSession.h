@@ -18,6 +18,8 @@ struct PilotOptions {
     _playershiptype ship = SHIP_K123;
     std::string recordPath; ///< write a replay here ("" = none)
     std::string replayPath; ///< play this replay instead of the autopilot ("" = none)
+    /// Write the state hash after every frame here, one line "FRAME HASH" each ("" = none).
+    std::string traceHashesPath;
     /// Seconds the run goes on after its outcome, without input, so the end-of-run panel shows
     /// (unset: DEFAULT_WINDOW_LINGER_SECONDS in the window, none headless).
     std::optional<double> lingerSeconds;
@@ -53,6 +55,10 @@ class PilotSession {
     static PilotResult runHeadless(const PilotOptions& options);
     /// Plays in the window at 60 fixed steps per second: the replay options.replayPath, or the autopilot.
     static PilotResult runWindowed(const PilotOptions& options);
-    /// Identifies the program that writes and reads replays; replays of another build are refused.
+    /// What a replay recorded by this build is identified by: the rules revision and the determinism
+    /// profile (never the compiler), "quillfire rules R, profile P".
     static std::string buildId();
+    /// True when this build plays a replay recorded under `recordedId`: the same rules revision and
+    /// profile, whichever compiler, library or machine made it.
+    static bool plays(const std::string& recordedId);
 };

@@ -17,13 +17,19 @@ using engine::ReplayFile;
 
 namespace {
 
-/// Folds plain values into one running FNV-1a hash.
+/// Folds plain values into one running FNV-1a hash. Only values of one width on every target go in
+/// (a size_t is 4 bytes in WebAssembly, 8 natively): lists add their length through addCount.
 class Fold {
   public:
     template <class T> void add(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        hash_ = ReplayFile::fnv1a(&value, sizeof value, hash_);
+        // size_t and long are unsigned long and long on every target, 4 or 8 bytes wide.
+        static_assert(!std::is_pointer_v<T> && !std::is_same_v<T, long> && !std::is_same_v<T, unsigned long>,
+                      "a value whose width depends on the target: add it through add64 or addCount");
+        bytes(&value, sizeof value);
     }
+    void add64(uint64_t value) { bytes(&value, sizeof value); }
+    template <class List> void addCount(const List& list) { add64(uint64_t(list.size())); }
     void add(const engine::Vec2& point) {
         add(point.x);
         add(point.y);
@@ -31,6 +37,7 @@ class Fold {
     uint64_t value() const { return hash_; }
 
   private:
+    void bytes(const void* data, size_t size) { hash_ = ReplayFile::fnv1a(data, size, hash_); }
     uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
@@ -45,20 +52,20 @@ void addShip(Fold& fold) {
     fold.add(ship->specialTimeLeft);
     fold.add(ship->itemTime);
     fold.add(ship->ready);
-    fold.add(ship->itemQueue.size());
+    fold.addCount(ship->itemQueue);
     for (_normalfiretype type : ship->itemQueue) fold.add(type);
 }
 
 void addField(Fold& fold) {
     const EnemyField& field = EnemyField::getInstance();
     StageManager* stage = StageManager::getInstance();
-    fold.add(field.enemies.size());
+    fold.addCount(field.enemies);
     for (const auto& enemy : field.enemies) {
         fold.add(enemy->enemyId);
         fold.add(enemy->getPosition());
         fold.add(enemy->hp);
     }
-    fold.add(stage->items.size());
+    fold.addCount(stage->items);
     for (const auto& item : stage->items) {
         fold.add(item->getItemType());
         fold.add(item->getPosition());
@@ -69,7 +76,7 @@ void addField(Fold& fold) {
     fold.add(stage->infinityRound);
     BulletManager& bullets = BulletManager::getInstance();
     for (const auto* list : {&bullets.getPlayerBullets(), &bullets.getEnemyBullets()}) {
-        fold.add(list->size());
+        fold.addCount(*list);
         for (const auto& bullet : *list) {
             fold.add(bullet->bulletType);
             fold.add(bullet->getPosition());
@@ -82,7 +89,7 @@ void addField(Fold& fold) {
 
 uint64_t StateHash::compute() {
     Fold fold;
-    fold.add(engine::Entropy::drawCount());
+    fold.add64(engine::Entropy::drawCount());
     if (GameScene* battle = ScreenReader::battle()) {
         fold.add(battle->state);
         fold.add(battle->elapsedTime);

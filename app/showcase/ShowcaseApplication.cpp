@@ -3,6 +3,7 @@
 #include "app/showcase/ShowcaseLayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/base/PortableMath.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -53,8 +54,8 @@ void ShowcaseApplication::startAutopilot() {
             float t = float(director.getTotalFrames()) / 60.0f;
             Size size = director.getVisibleSize();
             float phase = std::fmod(t, 2.0f * STROKE_SECONDS);
-            Vec2 at(size.width * (0.5f + 0.3f * std::cos(t * 2.0f)),
-                    size.height * (0.3f + 0.1f * std::sin(t * 3.0f)));
+            Vec2 at(size.width * (0.5f + 0.3f * PortableMath::cos(t * 2.0f)),
+                    size.height * (0.3f + 0.1f * PortableMath::sin(t * 3.0f)));
             bool down = phase < STROKE_SECONDS;
             if (down && !finger_.isDown(1))
                 finger_.dispatch(EventDispatcher::TOUCH_BEGAN, {{1, at}});

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/base/PortableMath.h"
 #include "engine/base/Resources.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionEase.h"
@@ -43,7 +44,7 @@ Ptr<Texture> makeDisc(int size, float falloff) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             float d = std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / half;
-            float a = d >= 1.0f ? 0.0f : 1.0f - std::pow(d, falloff);
+            float a = d >= 1.0f ? 0.0f : 1.0f - PortableMath::pow(d, falloff);
             rgba[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3] = uint8_t(std::lround(a * 255.0f));
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Small value types shared by the whole engine: points, sizes, rectangles, colours, transforms.
 
+#include "engine/base/PortableMath.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -47,8 +49,12 @@ struct Vec2 {
         return len > 0.0f ? Vec2{x / len, y / len} : Vec2{};
     }
     /// Angle of the vector in radians, counter-clockwise from +x.
-    float angle() const { return std::atan2(y, x); }
-    static Vec2 forAngle(float radians) { return {std::cos(radians), std::sin(radians)}; }
+    float angle() const { return PortableMath::atan2(y, x); }
+    static Vec2 forAngle(float radians) {
+        Vec2 v;
+        PortableMath::sinCos(radians, v.y, v.x);
+        return v;
+    }
 };
 
 constexpr Vec2 operator*(float s, const Vec2& v) {

@@ -1,4 +1,5 @@
 #include "engine/core/ActionEase.h"
+#include "engine/base/PortableMath.h"
 
 #include <cmath>
 #include <iterator>
@@ -24,27 +25,28 @@ float linear(float t, float) {
     return t;
 }
 float polyIn(float t, float rate) {
-    return std::pow(t, rateOf(rate));
+    return PortableMath::pow(t, rateOf(rate));
 }
 float polyOut(float t, float rate) {
-    return std::pow(t, 1.0f / rateOf(rate));
+    return PortableMath::pow(t, 1.0f / rateOf(rate));
 }
 float polyInOut(float t, float rate) {
     float r = rateOf(rate);
     t *= 2.0f;
-    return t < 1.0f ? 0.5f * std::pow(t, r) : 1.0f - 0.5f * std::pow(2.0f - t, r);
+    return t < 1.0f ? 0.5f * PortableMath::pow(t, r) : 1.0f - 0.5f * PortableMath::pow(2.0f - t, r);
 }
 
 float expoIn(float t, float) {
-    return t == 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
+    return t == 0.0f ? 0.0f : PortableMath::exp2(10.0f * (t - 1.0f));
 }
 float expoOut(float t, float) {
-    return t == 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+    return t == 1.0f ? 1.0f : 1.0f - PortableMath::exp2(-10.0f * t);
 }
 float expoInOut(float t, float) {
     if (t == 0.0f || t == 1.0f) return t;
     t *= 2.0f;
-    return t < 1.0f ? 0.5f * std::exp2(10.0f * (t - 1.0f)) : 0.5f * (2.0f - std::exp2(-10.0f * (t - 1.0f)));
+    return t < 1.0f ? 0.5f * PortableMath::exp2(10.0f * (t - 1.0f))
+                    : 0.5f * (2.0f - PortableMath::exp2(-10.0f * (t - 1.0f)));
 }
 
 // Elastic curves: a sine of period p under an exponential envelope, phase s = p / 4.
@@ -53,21 +55,22 @@ float elasticIn(float t, float period) {
     float p = periodOf(period);
     float s = p / 4.0f;
     t -= 1.0f;
-    return -std::exp2(10.0f * t) * std::sin((t - s) * 2.0f * kPi / p);
+    return -PortableMath::exp2(10.0f * t) * PortableMath::sin((t - s) * 2.0f * kPi / p);
 }
 float elasticOut(float t, float period) {
     if (t == 0.0f || t == 1.0f) return t;
     float p = periodOf(period);
     float s = p / 4.0f;
-    return std::exp2(-10.0f * t) * std::sin((t - s) * 2.0f * kPi / p) + 1.0f;
+    return PortableMath::exp2(-10.0f * t) * PortableMath::sin((t - s) * 2.0f * kPi / p) + 1.0f;
 }
 float elasticInOut(float t, float period) {
     if (t == 0.0f || t == 1.0f) return t;
     float p = periodOf(period);
     float s = p / 4.0f;
     t = t * 2.0f - 1.0f;
-    float wave = std::sin((t - s) * 2.0f * kPi / p);
-    return t < 0.0f ? -0.5f * std::exp2(10.0f * t) * wave : 0.5f * std::exp2(-10.0f * t) * wave + 1.0f;
+    float wave = PortableMath::sin((t - s) * 2.0f * kPi / p);
+    return t < 0.0f ? -0.5f * PortableMath::exp2(10.0f * t) * wave
+                    : 0.5f * PortableMath::exp2(-10.0f * t) * wave + 1.0f;
 }
 
 // Four parabolic arcs, each lower than the one before.
@@ -94,13 +97,13 @@ float bounceInOut(float t, float) {
 }
 
 float sineIn(float t, float) {
-    return 1.0f - std::cos(t * kPi / 2.0f);
+    return 1.0f - PortableMath::cos(t * kPi / 2.0f);
 }
 float sineOut(float t, float) {
-    return std::sin(t * kPi / 2.0f);
+    return PortableMath::sin(t * kPi / 2.0f);
 }
 float sineInOut(float t, float) {
-    return -0.5f * (std::cos(kPi * t) - 1.0f);
+    return -0.5f * (PortableMath::cos(kPi * t) - 1.0f);
 }
 
 float backIn(float t, float) {

@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/PortableMath.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
@@ -190,8 +191,7 @@ AffineTransform Node::getNodeToParentTransform() const {
     if (rotation_ != 0.0f) {
         if (rotation_ != cachedRotation_) {
             float radians = degreesToRadians(rotation_);
-            cachedSin_ = std::sin(radians);
-            cachedCos_ = std::cos(radians);
+            PortableMath::sinCos(radians, cachedSin_, cachedCos_);
             cachedRotation_ = rotation_;
         }
         sine = cachedSin_;

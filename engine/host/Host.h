@@ -22,6 +22,8 @@ struct HostOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool windowSizeGiven = false;     ///< --window: wins over the remembered size
+    int frameWidth = 0;               ///< the scene's frame in pixels, fitted into the window (a replay's);
+    int frameHeight = 0;              ///< 0: chosen from the window's shape at launch
     std::optional<bool> fullscreen;   ///< --fullscreen: wins over the remembered state
     std::optional<int> volumePercent; ///< --volume: both master volumes, 0-100
     bool verbose = false;             ///< every log line on the terminal

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/base/PortableMath.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -12,17 +13,15 @@
 #include <unordered_set>
 #include <vector>
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-// Box2D times every step, island and phase for b2World::GetProfile, which the engine never reads; on
-// Linux each reading is a gettimeofday call, seven per island and so thousands per step in a crowded
-// battle. The shared library calls its timer through the dynamic linker, so these definitions take its
-// place: no clock is read and every profile time reads 0. The browser build keeps the library's own.
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+// Box2D times every step, island and phase for b2World::GetProfile, which the engine never reads; each
+// reading is a clock call, seven per island and so thousands per step in a crowded battle. The library
+// is built without its timer (cmake/Box2d.cmake) and takes these: no clock is read and every profile
+// time reads 0.
+b2Timer::b2Timer() {} // its clock fields (which differ by platform) are never read
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const {
     return 0.0f;
 }
-#endif
 
 namespace engine {
 
@@ -58,7 +57,7 @@ bool sameTransform(const AffineTransform& p, const AffineTransform& q) {
 /// Clockwise rotation (degrees) of a node-to-world transform.
 float clockwiseDegrees(const AffineTransform& t) {
     if (t.b == 0.0f && t.a > 0.0f) return 0.0f;
-    return -radiansToDegrees(std::atan2(t.b, t.a));
+    return -radiansToDegrees(PortableMath::atan2(t.b, t.a));
 }
 
 /// Node-to-world transform of `node`'s parent: the space the node's position is given in.

@@ -185,12 +185,15 @@ TEST_F(AutopilotRunTest, ReplaysThatNoLongerMatchAreCaught) {
     EXPECT_EQ(desync.status, 3);
     EXPECT_NE(desync.message.find("desync at frame 900"), std::string::npos) << desync.message;
 
-    engine::ReplayFile otherBuild = file;
-    otherBuild.buildId = "quillfire rules 0";
-    rewrite(path, otherBuild);
-    PilotResult refused = replay(path);
-    EXPECT_EQ(refused.status, 2);
-    EXPECT_NE(refused.message.find("another build"), std::string::npos) << refused.message;
+    for (const char* otherRules :
+         {"quillfire rules 0", "quillfire rules 0, profile x", "quillfire rules 0, 12.2.0"}) {
+        engine::ReplayFile otherBuild = file;
+        otherBuild.buildId = otherRules;
+        rewrite(path, otherBuild);
+        PilotResult refused = replay(path);
+        EXPECT_EQ(refused.status, 2) << otherRules;
+        EXPECT_NE(refused.message.find("other rules"), std::string::npos) << refused.message;
+    }
 
     std::string bytes = file.serialize();
     bytes[bytes.size() / 2] ^= 0x01;
@@ -227,4 +230,36 @@ TEST_F(AutopilotRunTest, AKilledRunsTemporaryFolderIsRemovedAtTheNextStart) {
     PilotResult result = PilotSession::runHeadless(o);
     EXPECT_EQ(result.status, 0) << result.message;
     EXPECT_FALSE(fs::exists(pattern));
+}
+
+// A replay names the rules and the determinism profile, not the compiler: every build of the same
+// rules and profile plays it.
+TEST_F(AutopilotRunTest, ReplaysAreIdentifiedByRulesAndProfileNotCompiler) {
+    std::string id = PilotSession::buildId();
+    EXPECT_EQ(id.rfind("quillfire rules ", 0), 0u) << id;
+    EXPECT_NE(id.find(", profile "), std::string::npos) << id;
+    EXPECT_EQ(id.find(__VERSION__), std::string::npos) << id;
+    EXPECT_TRUE(PilotSession::plays(id));
+    EXPECT_FALSE(PilotSession::plays(id + "x"));
+    EXPECT_FALSE(PilotSession::plays(""));
+}
+
+// The layout follows the frame's shape, so a run recorded in a phone-shaped frame plays back in that
+// frame, not the default one (it used to desync at the first check).
+TEST_F(AutopilotRunTest, AReplayPlaysInTheFrameItWasRecordedIn) {
+    PilotOptions o = options(PLANET_2, 11);
+    o.host.windowWidth = 390;
+    o.host.windowHeight = 844;
+    o.host.frames = 900;
+    o.recordPath = dir.file("phone.qfr");
+    PilotResult recorded = PilotSession::runHeadless(o);
+    ASSERT_EQ(recorded.status, 0) << recorded.message;
+    engine::ReplayLoad load = engine::ReplayFile::load(o.recordPath);
+    ASSERT_TRUE(load.ok) << load.error;
+    EXPECT_EQ(load.file.frameWidth, 390);
+    EXPECT_EQ(load.file.frameHeight, 844);
+
+    PilotResult played = replay(o.recordPath); // the default 540x960 options
+    EXPECT_EQ(played.status, 0) << played.message;
+    EXPECT_EQ(played.summary.toJson(), recorded.summary.toJson());
 }

@@ -19,6 +19,8 @@ ReplayFile sample() {
     ReplayFile file;
     file.buildId = "test build 1";
     file.seed = 4294967295u;
+    file.frameWidth = 390;
+    file.frameHeight = 844;
     file.arguments = {"planet=2", "ship=3"};
     file.settings = {{"DataCurrentPlanet", 'i', "1"}, {"DataAutoFireOn", 'b', "1"}, {"Odd", 's', "a\\b\nc"}};
     file.events = {{0, ReplayEventKind::TouchBegan, 1, 0.1f, -3.75e-9f, false},
@@ -41,6 +43,8 @@ TEST(ReplayFile, RoundTripKeepsEveryFieldExactly) {
     const ReplayFile& back = load.file;
     EXPECT_EQ(back.buildId, original.buildId);
     EXPECT_EQ(back.seed, original.seed);
+    EXPECT_EQ(back.frameWidth, 390);
+    EXPECT_EQ(back.frameHeight, 844);
     EXPECT_EQ(back.arguments, original.arguments);
     EXPECT_EQ(back.argument("ship"), "3");
     EXPECT_EQ(back.argument("missing"), "");
@@ -71,7 +75,7 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithAReason) {
         return bytes;
     };
     std::string wrongVersion = good;
-    wrongVersion.replace(wrongVersion.find("version 1"), 9, "version 9");
+    wrongVersion.replace(wrongVersion.find("version 2"), 9, "version 9");
     struct Case {
         const char* name;
         std::string bytes;
@@ -96,11 +100,12 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithAReason) {
 
 TEST(ReplayFile, AMalformedBodyWithAValidChecksumIsRefused) {
     // A body that checks out but does not parse: re-wrap it with a fresh checksum.
-    auto wrap = [](const std::string& body) {
+    auto wrap = [](const std::string& body, int version = 1) {
         char checksum[17];
         std::snprintf(checksum, sizeof checksum, "%016llx",
                       (unsigned long long)ReplayFile::fnv1a(body.data(), body.size()));
-        return "QFREPLAY\nversion 1\nbody " + std::to_string(body.size()) + " " + checksum + "\n" + body;
+        return "QFREPLAY\nversion " + std::to_string(version) + "\nbody " + std::to_string(body.size()) +
+               " " + checksum + "\n" + body;
     };
     const std::vector<std::string> bodies = {
         "build b\nseed 1\nevent 1 9 0 0 0 0\nend\n",                    // unknown event kind
@@ -120,7 +125,24 @@ TEST(ReplayFile, AMalformedBodyWithAValidChecksumIsRefused) {
         EXPECT_FALSE(load.ok) << body;
         EXPECT_FALSE(load.error.empty());
     }
-    EXPECT_TRUE(ReplayFile::parse(wrap("build b\nseed 1\nend\n")).ok);
+    // The frame line: required from version 2 on, whole pixels within reason, unknown to version 1.
+    const std::vector<std::string> badFrames = {
+        "build b\nseed 1\nend\n",          "build b\nframe 0 844\nend\n",
+        "build b\nframe 390 -1\nend\n",    "build b\nframe 390\nend\n",
+        "build b\nframe 390 844.5\nend\n", "build b\nframe 99999 844\nend\n",
+        "build b\nframe 390 844 1\nend\n",
+    };
+    for (const std::string& body : badFrames) EXPECT_FALSE(ReplayFile::parse(wrap(body, 2)).ok) << body;
+    EXPECT_FALSE(ReplayFile::parse(wrap("build b\nframe 390 844\nend\n", 1)).ok);
+    ReplayLoad phone = ReplayFile::parse(wrap("build b\nframe 390 844\nend\n", 2));
+    ASSERT_TRUE(phone.ok) << phone.error;
+    EXPECT_EQ(phone.file.frameWidth, 390);
+    EXPECT_EQ(phone.file.frameHeight, 844);
+    // Version 1 files were played in the default frame, and still are.
+    ReplayLoad legacy = ReplayFile::parse(wrap("build b\nseed 1\nend\n"));
+    ASSERT_TRUE(legacy.ok) << legacy.error;
+    EXPECT_EQ(legacy.file.frameWidth, ReplayFile::LEGACY_FRAME_WIDTH);
+    EXPECT_EQ(legacy.file.frameHeight, ReplayFile::LEGACY_FRAME_HEIGHT);
     EXPECT_TRUE(ReplayFile::parse(wrap("build b\ncheck 72000 0\nframes 72000\nend\n")).ok);
 }
 

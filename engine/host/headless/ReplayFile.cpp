@@ -123,6 +123,11 @@ bool parseLine(std::string_view line, ReplayFile& file, bool& ended) {
         return !rest.empty();
     }
     if (tag == "seed") return number(rest, file.seed);
+    if (tag == "frame") {
+        return number(word(rest), file.frameWidth) && number(rest, file.frameHeight) && file.frameWidth > 0 &&
+               file.frameHeight > 0 && file.frameWidth <= ReplayFile::MAX_FRAME_SIDE &&
+               file.frameHeight <= ReplayFile::MAX_FRAME_SIDE;
+    }
     if (tag == "frames") return number(rest, file.frames) && file.frames <= ReplayFile::MAX_FRAMES;
     if (tag == "arg") {
         file.arguments.emplace_back(rest);
@@ -169,7 +174,7 @@ ReplayLoad refuse(std::string message) {
 }
 
 /// Reads "version N\n" and "body LENGTH CHECKSUM\n" after the magic line; "" when they are sound.
-std::string readHeader(std::string_view& rest, uint64_t& length, uint64_t& checksum) {
+std::string readHeader(std::string_view& rest, uint32_t& version, uint64_t& length, uint64_t& checksum) {
     auto line = [&rest]() {
         size_t end = rest.find('\n');
         std::string_view head = rest.substr(0, end);
@@ -177,10 +182,10 @@ std::string readHeader(std::string_view& rest, uint64_t& length, uint64_t& check
         return head;
     };
     std::string_view versionLine = line();
-    uint32_t version = 0;
     if (word(versionLine) != "version" || !number(versionLine, version)) return "its header is damaged";
-    if (version != ReplayFile::FORMAT_VERSION)
-        return "it has format version " + std::to_string(version) + ", this program reads version " +
+    if (version < ReplayFile::OLDEST_FORMAT_VERSION || version > ReplayFile::FORMAT_VERSION)
+        return "it has format version " + std::to_string(version) + ", this program reads versions " +
+               std::to_string(ReplayFile::OLDEST_FORMAT_VERSION) + " to " +
                std::to_string(ReplayFile::FORMAT_VERSION);
     std::string_view bodyLine = line();
     if (word(bodyLine) != "body" || !number(word(bodyLine), length) || !number(bodyLine, checksum, 16))
@@ -211,7 +216,8 @@ uint64_t ReplayFile::fnv1a(const void* bytes, size_t size, uint64_t basis) {
 }
 
 std::string ReplayFile::serialize() const {
-    std::string body = "build " + buildId + "\nseed " + std::to_string(seed) + "\n";
+    std::string body = "build " + buildId + "\nseed " + std::to_string(seed) + "\nframe " +
+                       std::to_string(frameWidth) + " " + std::to_string(frameHeight) + "\n";
     for (const std::string& argument : arguments) body += "arg " + argument + "\n";
     for (const ReplaySetting& s : settings)
         body += "setting " + std::string(1, s.type) + " " + s.key + " " + escape(s.value) + "\n";
@@ -227,8 +233,9 @@ ReplayLoad ReplayFile::parse(const std::string& bytes) {
     std::string_view rest = bytes;
     if (rest.substr(0, MAGIC.size()) != MAGIC) return refuse("it is not a Quillfire replay");
     rest.remove_prefix(MAGIC.size());
+    uint32_t version = 0;
     uint64_t length = 0, checksum = 0;
-    std::string header = readHeader(rest, length, checksum);
+    std::string header = readHeader(rest, version, length, checksum);
     if (!header.empty()) return refuse(header);
     if (rest.size() < length)
         return refuse("it is truncated (" + std::to_string(rest.size()) + " of " + std::to_string(length) +
@@ -237,16 +244,21 @@ ReplayLoad ReplayFile::parse(const std::string& bytes) {
     if (fnv1a(rest.data(), rest.size()) != checksum) return refuse("its checksum does not match (damaged)");
     ReplayLoad load;
     bool ended = false;
+    bool sawFrame = false;
     size_t lineNumber = 0;
     while (!rest.empty()) {
         size_t end = rest.find('\n');
         if (end == std::string_view::npos || ended) return refuse("its body is malformed at the end");
         ++lineNumber;
-        if (!parseLine(rest.substr(0, end), load.file, ended))
+        std::string_view line = rest.substr(0, end);
+        if (!parseLine(line, load.file, ended))
             return refuse("its body is malformed at line " + std::to_string(lineNumber));
+        sawFrame = sawFrame || line.substr(0, 6) == "frame ";
         rest.remove_prefix(end + 1);
     }
     if (!ended || load.file.buildId.empty()) return refuse("its body is incomplete");
+    if (version >= 2 && !sawFrame) return refuse("its body is incomplete (no frame size)");
+    if (version < 2 && sawFrame) return refuse("its body is malformed (a frame size in a version 1 file)");
     load.ok = true;
     return load;
 }

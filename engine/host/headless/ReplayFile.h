@@ -48,8 +48,15 @@ struct ReplayLoad;
 /// whose floats are stored as their exact bit patterns.
 class ReplayFile {
   public:
-    /// Version of the file layout; files of any other version are refused.
-    static constexpr uint32_t FORMAT_VERSION = 1;
+    /// Version of the file layout written. Version 2 added the frame line; version 1 files are still
+    /// read, as played in the default frame. Files of any other version are refused.
+    static constexpr uint32_t FORMAT_VERSION = 2;
+    static constexpr uint32_t OLDEST_FORMAT_VERSION = 1;
+    /// The frame version 1 files were played in (the headless host's default), pixels.
+    static constexpr int LEGACY_FRAME_WIDTH = 540;
+    static constexpr int LEGACY_FRAME_HEIGHT = 960;
+    /// Largest frame side a file may name, pixels.
+    static constexpr int MAX_FRAME_SIDE = 16384;
     /// Longest run a file may hold: 20 minutes of 1/60 s frames, as a live run.
     static constexpr uint64_t MAX_FRAMES = 20 * 60 * 60;
     /// State hashes are taken every this many frames; a check off this grid is refused.
@@ -57,11 +64,13 @@ class ReplayFile {
     /// Largest file read; its size is checked before reading.
     static constexpr uint64_t MAX_FILE_BYTES = uint64_t(64) << 20;
 
-    std::string buildId;                 ///< the program that recorded it; must match to play back
-    uint32_t seed = 0;                   ///< the random seed of the run
-    std::vector<std::string> arguments;  ///< program-level choices (planet, ship, …), "name=value"
-    std::vector<ReplaySetting> settings; ///< the settings store at the start of the run
-    std::vector<ReplayEvent> events;     ///< in delivery order
+    std::string buildId;                   ///< the rules and determinism profile it was recorded under
+    int frameWidth = LEGACY_FRAME_WIDTH;   ///< the frame the scene was laid out for, pixels; the layout
+    int frameHeight = LEGACY_FRAME_HEIGHT; ///< (and so the run) depends on its shape
+    uint32_t seed = 0;                     ///< the random seed of the run
+    std::vector<std::string> arguments;    ///< program-level choices (planet, ship, …), "name=value"
+    std::vector<ReplaySetting> settings;   ///< the settings store at the start of the run
+    std::vector<ReplayEvent> events;       ///< in delivery order
     std::vector<ReplayCheckpoint> checkpoints;
     uint64_t frames = 0; ///< frames the recorded run lasted
     std::string summary; ///< the recorded run's final summary line

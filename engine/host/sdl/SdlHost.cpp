@@ -227,9 +227,12 @@ bool SdlHost::open() {
     renderer_ = std::make_unique<SdlRenderer>(nullptr, renderer, true, SdlRenderer::FrameTarget::Window);
     Log::print("[window] %dx%d window, \"%s\" renderer", renderer_->getOutputWidth(),
                renderer_->getOutputHeight(), renderer_->getDriverName().c_str());
-    // The scene is laid out once for the launch window's shape; later sizes only rescale it.
-    frame_ =
-        FrameFit::chooseFrame(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
+    // The scene is laid out once for the launch window's shape (a replay's own frame when given); later
+    // sizes only rescale it.
+    frame_ = options_.frameWidth > 0 && options_.frameHeight > 0
+                 ? Size(float(options_.frameWidth), float(options_.frameHeight))
+                 : FrameFit::chooseFrame(
+                       Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
     Director::getInstance().setFrameSize(frame_);
     syncFrameSize();
     Director::getInstance().setRenderer(renderer_.get());

@@ -154,8 +154,10 @@ bool WebHost::open() {
     renderer_ = std::make_unique<SdlRenderer>(nullptr, renderer, true);
     // As on the desktop: the scene is laid out once for the launch canvas's shape; later sizes
     // (a turned phone, a resized window) only rescale it into the bars.
-    frame_ =
-        FrameFit::chooseFrame(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
+    frame_ = options_.frameWidth > 0 && options_.frameHeight > 0
+                 ? Size(float(options_.frameWidth), float(options_.frameHeight))
+                 : FrameFit::chooseFrame(
+                       Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
     Director::getInstance().setFrameSize(frame_);
     syncFrameSize();
     Log::print("[web] %dx%d canvas, \"%s\" renderer", renderer_->getOutputWidth(),

@@ -30,7 +30,7 @@ endfunction()
 qf_web_library(PkgConfig::SDL2 SDL2_ttf freetype SDL2_image SDL2_mixer SDL2)
 qf_web_library(PkgConfig::SQLITE3 sqlite3)
 qf_web_library(PkgConfig::PUGIXML pugixml)
-qf_web_library(box2d::box2d box2d)
+# Box2D is compiled with the game (cmake/Box2d.cmake), as natively.
 
 # Turns `target` into the site: the page, the game's .js and .wasm, the pack as a .data file, the
 # web app manifest with its icons, and the service worker that keeps all of it for offline play.
