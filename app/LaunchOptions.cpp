@@ -157,7 +157,7 @@ std::string applyText(std::string& field, std::string_view name, std::string_vie
 
 // The options the program knows. New options go here: one row each, with the field they fill in
 // LaunchOptions.
-constexpr std::array<OptionSpec, 22> OPTIONS{{
+constexpr OptionSpec OPTIONS[] = {
     {"--headless", "", "no window: fixed 1/60 s frames on a virtual clock, null audio",
      [](LaunchOptions& o, std::string_view) {
          o.host.headless = true;
@@ -216,7 +216,7 @@ constexpr std::array<OptionSpec, 22> OPTIONS{{
      }},
     {"--lang", "en|ko", "play in English or Korean (stored as the language choice)", applyLanguage},
     {"--help", "", "list every option", nullptr},
-}};
+};
 
 const OptionSpec* findOption(std::string_view name) {
     for (const OptionSpec& spec : OPTIONS) {
