@@ -19,9 +19,11 @@ fail() {
 deb=$(ls "$scratch"/out/*.deb)
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "package test: $(basename "$deb"), depends on: $depends"
-for library in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsqlite3-0 libbox2d; do
+for library in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsqlite3-0; do
   [[ $depends == *"$library"* ]] || fail "the package does not depend on $library"
 done
+# Box2D is built into the program from its source, with the game's floating-point flags.
+[[ $depends != *libbox2d* ]] || fail "the package depends on libbox2d, which the program links statically"
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
