@@ -738,8 +738,9 @@ int SdlHost::run() {
         if (!director.isAnimating() && (shell_ || volumeBar_.isShown())) {
             // Held by the shell (paused): the stopped scene is drawn with the shell's overlay on top.
             wasAnimating = false;
+            FrameStopwatch stopwatch;
             director.drawScene();
-            renderer_->present();
+            presentFrame(stopwatch);
             pace(frameStart);
             continue;
         }
