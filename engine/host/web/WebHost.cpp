@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/host/Application.h"
+#include "engine/host/BarBackdrop.h"
 #include "engine/host/FrameFit.h"
 #include "engine/host/Host.h"
 #include "engine/host/TouchTracker.h"
@@ -99,6 +100,8 @@ class WebHost {
     /// The frame the scene is laid out for (chosen at launch) and its fit into the canvas.
     Size frame_;
     FrameFit fit_;
+    /// The art on the bars around the frame (a phone in portrait has none).
+    BarBackdrop backdrop_;
     /// Fingers that went down on a bar; the rest of their reports are dropped.
     std::set<int> onBars_;
     bool background_ = false;
@@ -106,6 +109,8 @@ class WebHost {
 };
 
 WebHost::~WebHost() {
+    // The bars' textures go while their renderer is still there.
+    backdrop_.setEnabled(false);
     touches_.cancelAll();
     releaseEngine(renderer_.get());
     renderer_.reset();
@@ -269,6 +274,9 @@ int WebHost::run() {
         double dt = std::min(double(now - last) / 1e6, MAX_FRAME_SECONDS);
         last = now;
         double start = emscripten_get_now();
+        backdrop_.layout(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())),
+                         fit_.getViewport());
+        backdrop_.update(float(dt));
         director.mainLoop(float(dt));
         present();
         qf_report_frame(emscripten_get_now() - start);
