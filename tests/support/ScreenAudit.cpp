@@ -224,9 +224,11 @@ void ScreenAudit::setTextsVisible(bool visible) const {
 }
 
 std::vector<std::string> ScreenAudit::contrastFaults(const std::vector<uint8_t>& background, int width,
-                                                     int height, float minimum) const {
+                                                     int height, float minimum,
+                                                     const engine::AffineTransform* mapping) const {
     std::vector<std::string> faults;
-    const engine::AffineTransform toPixels = engine::Director::getInstance().getSceneToPixelTransform();
+    const engine::AffineTransform toPixels =
+        mapping ? *mapping : engine::Director::getInstance().getSceneToPixelTransform();
     for (const Text& t : texts_) {
         if (t.dimmed) continue;
         Rect px = toPixels.applyToRect(t.box);

@@ -43,9 +43,11 @@ class ScreenAudit {
     std::vector<std::string> layoutFaults() const;
     /// Texts whose colour contrasts less than `minimum` : 1 with the median of the pixels behind them.
     /// `background` is the frame drawn with every text hidden (RGBA rows, top to bottom). Texts under an
-    /// overlay (found by layoutFaults, which runs first) are not judged.
+    /// overlay (found by layoutFaults, which runs first) are not judged. `toPixels` maps the texts'
+    /// units to the background's pixels (the Director's scene-to-pixel transform when null).
     std::vector<std::string> contrastFaults(const std::vector<uint8_t>& background, int width, int height,
-                                            float minimum = 3.0f) const;
+                                            float minimum = 3.0f,
+                                            const engine::AffineTransform* toPixels = nullptr) const;
     /// Hides or shows again every collected text (to draw the background of the contrast check).
     void setTextsVisible(bool visible) const;
 

@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/host/Application.h"
+#include "engine/host/BarBackdrop.h"
 #include "engine/host/DebugView.h"
 #include "engine/host/FrameFit.h"
 #include "engine/host/FrameStopwatch.h"
@@ -112,6 +113,8 @@ class WebHost {
     /// The frame the scene is laid out for (chosen at launch) and its fit into the canvas.
     Size frame_;
     FrameFit fit_;
+    /// The art on the bars around the frame (a phone in portrait has none).
+    BarBackdrop backdrop_;
     /// Fingers that went down on a bar; the rest of their reports are dropped.
     std::set<int> onBars_;
     std::unique_ptr<DebugView> debugView_;
@@ -120,6 +123,8 @@ class WebHost {
 };
 
 WebHost::~WebHost() {
+    // The bars' textures go while their renderer is still there.
+    backdrop_.setEnabled(false);
     touches_.cancelAll();
     debugView_.reset();
     releaseEngine(renderer_.get());
@@ -304,6 +309,9 @@ int WebHost::run() {
         last = now;
         double start = emscripten_get_now();
         FrameStopwatch stopwatch;
+        backdrop_.layout(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())),
+                         fit_.getViewport());
+        backdrop_.update(float(dt));
         director.mainLoop(float(dt));
         presentFrame(stopwatch);
         qf_report_frame(emscripten_get_now() - start);

@@ -10,6 +10,7 @@
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/headless/OffscreenRenderer.h"
+#include "support/ScreenAudit.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,35 @@ TEST_F(BarBackdropTest, TheArtFillsTheBarsAndNeverCoversTheFrame) {
         }
         EXPECT_EQ(litInFrame, 0) << "the empty scene's frame stays black";
         EXPECT_GT(litOnBars, 300 * 200 / 2) << "the nebula covers the bars";
+    }
+}
+
+// The title and the controls on the bar, in both languages' fonts, stand out from the dimmed art
+// behind them by at least 4.5:1 (they are small text), measured as the screen audit measures.
+TEST_F(BarBackdropTest, TheNotesReadOverTheArtInBothFonts) {
+    if (!OffscreenRenderer::isAvailable()) GTEST_SKIP() << "offscreen OpenGL renderer unavailable";
+    HeadlessHost host(1280, 720);
+    ASSERT_TRUE(host.enableRendering());
+    const Size output(1280, 720);
+    FrameFit fit(Size(540, 960), output);
+    Director::getInstance().setViewport(fit.getViewport());
+    for (const char* font : {"04b.ttf", "hanna.ttf"}) {
+        SCOPED_TRACE(font);
+        BarBackdrop bars;
+        bars.setNotes({font, "Quillfire", {"Arrows  steer", "Space  fire", "X  특수 무기"}});
+        bars.layout(output, fit.getViewport());
+        ASSERT_EQ(bars.getShownTexts().size(), 4u);
+        ScreenAudit audit(&Director::getInstance().getBackdrop());
+        ASSERT_EQ(audit.texts().size(), 4u);
+        audit.setTextsVisible(false);
+        Director::getInstance().drawScene();
+        std::vector<uint8_t> background = host.getRenderer()->readPixels();
+        audit.setTextsVisible(true);
+        AffineTransform toPixels; // backdrop units: output pixels, y up
+        toPixels.d = -1.0f;
+        toPixels.ty = output.height;
+        std::vector<std::string> faults = audit.contrastFaults(background, 1280, 720, 4.5f, &toPixels);
+        EXPECT_TRUE(faults.empty()) << faults.front();
     }
 }
 
