@@ -558,13 +558,13 @@ void Enemy::announceDeath(_bullettype type) {
     SoundManager& sound = SoundManager::getInstance();
     switch (kind.sound) {
     case DeathSound::Rock:
-        sound.playEnemyDeadRock(getPosition().x);
+        sound.playEnemyDeadRock();
         break;
     case DeathSound::Popcorn:
-        sound.playEnemyDeadPopcorn(getPosition().x);
+        sound.playEnemyDeadPopcorn();
         break;
     case DeathSound::Normal:
-        sound.playEnemyDeadNormal(getPosition().x);
+        sound.playEnemyDeadNormal();
         break;
     case DeathSound::None:
         break;
@@ -590,7 +590,7 @@ void Enemy::flashHit(_bullettype type) {
         flash = Color3B::RED;
     runAction(Sequence::create(
         {TintTo::create(0.02f, flash.r, flash.g, flash.b), TintTo::create(0.08f, 255, 255, 255)}));
-    SoundManager::getInstance().playEnemyHit(getPosition().x);
+    SoundManager::getInstance().playEnemyHit();
 }
 
 void Enemy::onContact(Node* other) {

@@ -231,7 +231,7 @@ void Player::warpTo(const Vec2& position) {
     warping = true;
     setPosition(position);
     if (Node* exhaust = getChildByTag(kExhaustTag)) exhaust->setVisible(false);
-    SoundManager::getInstance().playWarp(position.x);
+    SoundManager::getInstance().playWarp();
 }
 
 // --- hits ---------------------------------------------------------------------------------------
@@ -252,11 +252,11 @@ void Player::loseLife() {
     EventDispatcher& events = Director::getInstance().getEventDispatcher();
     events.dispatchCustomEvent(game_events::kLifeChange, lives);
     if (lives > 0) {
-        SoundManager::getInstance().playEnemyHit(getPosition().x);
+        SoundManager::getInstance().playEnemyHit();
         runAction(Sequence::create({Blink::create(godTimeLeft, 10), FadeIn::create(0.01f)}));
         return;
     }
-    SoundManager::getInstance().playEnemyDeadNormal(getPosition().x);
+    SoundManager::getInstance().playEnemyDeadNormal();
     deathExplosions();
     events.dispatchCustomEvent(game_events::kGameOver);
 }
@@ -439,7 +439,7 @@ void Player::onItemPick(_itemtype type) {
     LogColor::cyan("[Item] pick item type = %d", static_cast<int>(type));
     if (type >= ITEM_GREEN && type <= ITEM_WHITE)
         normalFireItemPicked(static_cast<_normalfiretype>(itemTypeToNormalFireType(type)));
-    SoundManager::getInstance().playItemPick(getPosition().x);
+    SoundManager::getInstance().playItemPick();
 }
 
 void Player::normalFireItemPicked(_normalfiretype type) {

@@ -2,9 +2,6 @@
 
 #include "common/ProcessState.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Director.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -45,22 +42,16 @@ void SoundManager::playMusic(const char* file, bool loop) {
     audio.playMusic(file, loop);
 }
 
-void SoundManager::playEffect(const char* file, float pan) {
+void SoundManager::playEffect(const char* file) {
     if (effectsOff) return;
-    engine::Audio::get().playEffect(file, false, 1.0f, pan, 1.0f);
+    engine::Audio::get().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-void SoundManager::playThrottled(Throttle which, const char* file, float pan) {
+void SoundManager::playThrottled(Throttle which, const char* file) {
     if (effectsOff) return;
     if (static_cast<double>(timers[which]) < kMinInterval[which]) return;
-    engine::Audio::get().playEffect(file, false, 1.0f, pan, 1.0f);
+    engine::Audio::get().playEffect(file, false, 1.0f, 0.0f, 1.0f);
     timers[which] = 0.0f;
-}
-
-float SoundManager::panAt(float x) {
-    float width = engine::Director::getInstance().getVisibleSize().width;
-    if (width <= 0.0f) return 0.0f;
-    return kMaxPan * std::clamp(2.0f * x / width - 1.0f, -1.0f, 1.0f);
 }
 
 void SoundManager::playMenuMusic() {
@@ -119,23 +110,4 @@ void SoundManager::playEnemyDeadPopcorn() {
 }
 void SoundManager::playItemPick() {
     playThrottled(THROTTLE_ITEM_PICK, "item.wav");
-}
-
-void SoundManager::playWarp(float x) {
-    playEffect("warp.wav", panAt(x));
-}
-void SoundManager::playEnemyHit(float x) {
-    playThrottled(THROTTLE_ENEMY_HIT, "enemyHit.wav", panAt(x));
-}
-void SoundManager::playEnemyDeadNormal(float x) {
-    playThrottled(THROTTLE_ENEMY_DEAD, "explode.wav", panAt(x));
-}
-void SoundManager::playEnemyDeadRock(float x) {
-    playThrottled(THROTTLE_ROCK_DEAD, "explode3.wav", panAt(x));
-}
-void SoundManager::playEnemyDeadPopcorn(float x) {
-    playThrottled(THROTTLE_POPCORN_DEAD, "explode2.wav", panAt(x));
-}
-void SoundManager::playItemPick(float x) {
-    playThrottled(THROTTLE_ITEM_PICK, "item.wav", panAt(x));
 }

@@ -61,19 +61,6 @@ class SoundManager {
     /// An item or coin was picked up; at most once per 0.04 s.
     void playItemPick();
 
-    // The same effects where the caller knows where they happen: panned a little toward that side,
-    // by the scene x (0 the left edge, the visible width the right), at most kMaxPan either way.
-    // Throttles, volumes and switches are those of the calls above.
-    static constexpr float kMaxPan = 0.35f;
-    void playWarp(float x);
-    void playEnemyHit(float x);
-    void playEnemyDeadNormal(float x);
-    void playEnemyDeadRock(float x);
-    void playEnemyDeadPopcorn(float x);
-    void playItemPick(float x);
-    /// The pan of an effect at scene x, from -kMaxPan to kMaxPan.
-    static float panAt(float x);
-
     /// The throttled effects, indexing the timers.
     enum Throttle : int {
         THROTTLE_PLAYER_FIRE,
@@ -95,8 +82,8 @@ class SoundManager {
   private:
     SoundManager() = default;
     void playMusic(const char* file, bool loop);
-    void playEffect(const char* file, float pan = 0.0f);
-    void playThrottled(Throttle which, const char* file, float pan = 0.0f);
+    void playEffect(const char* file);
+    void playThrottled(Throttle which, const char* file);
 
     bool musicOff = false;
     bool effectsOff = false;

@@ -2,7 +2,6 @@
 #include "common/SoundManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/null/NullAudio.h"
-#include "engine/core/Director.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -169,33 +168,3 @@ TEST_F(SoundManagerTest, PreloadsMusicThenEffectsInOrder) {
 }
 
 } // namespace
-
-// Where the caller knows the place, an effect leans a little toward its side of the field; the
-// throttle is the same one.
-TEST_F(SoundManagerTest, EffectsWithAPlaceArePannedALittleTowardIt) {
-    engine::Director& director = engine::Director::getInstance();
-    director.setFrameSize(engine::Size(540, 960));
-    director.setDesignResolutionSize(1100, 1156);
-    const float width = director.getVisibleSize().width;
-    ASSERT_GT(width, 0.0f);
-    struct Case {
-        float x;
-        float pan;
-    };
-    const Case cases[] = {{0.0f, -SoundManager::kMaxPan},
-                          {0.25f * width, -0.5f * SoundManager::kMaxPan},
-                          {0.5f * width, 0.0f},
-                          {width, SoundManager::kMaxPan},
-                          {3.0f * width, SoundManager::kMaxPan}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.x);
-        sound().update(1.0f);
-        sound().playEnemyDeadNormal(c.x);
-        EXPECT_NEAR(audio->calls().back().pan, c.pan, 1e-5f);
-    }
-    sound().playEnemyDeadNormal(0.0f); // within the throttle: not played
-    EXPECT_EQ(plays("explode.wav"), 5u);
-    sound().playWarp(width);
-    EXPECT_NEAR(audio->calls().back().pan, SoundManager::kMaxPan, 1e-5f);
-    director.reset();
-}
