@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillfire: %s\n", parse.message.c_str());
         return parse.exitStatus();
     }
+    if (parse.options.printBuildId) {
+        std::printf("%s\n", PilotSession::buildId().c_str());
+        return 0;
+    }
     engine::HostOptions& host = parse.options.host;
     host.defaultAssetsDir = QF_DEFAULT_ASSET_DIR;
     if (int status = checkLaunch(host); status != 0) return status;
@@ -51,6 +55,7 @@ int main(int argc, char** argv) {
         pilot.ship = _playershiptype(launch.ship);
         pilot.recordPath = launch.recordPath;
         pilot.replayPath = launch.replayPath;
+        pilot.pathOutPath = launch.pathOutPath;
         pilot.lingerSeconds = launch.lingerSeconds;
         PilotResult result =
             host.headless ? PilotSession::runHeadless(pilot) : PilotSession::runWindowed(pilot);

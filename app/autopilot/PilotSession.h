@@ -15,8 +15,9 @@ struct PilotOptions {
     engine::HostOptions host;    ///< frames, seed, data dir, assets, window size
     _planetid planet = PLANET_1; ///< PLANET_1…PLANET_16 or PLANET_INFINITY
     _playershiptype ship = SHIP_K123;
-    std::string recordPath; ///< write a replay here ("" = none)
-    std::string replayPath; ///< play this replay instead of the autopilot ("" = none)
+    std::string recordPath;  ///< write a replay here ("" = none)
+    std::string replayPath;  ///< play this replay instead of the autopilot ("" = none)
+    std::string pathOutPath; ///< write the ship's path through the battle here, as JSON ("" = none)
     /// Seconds the run goes on after its outcome, without input, so the end-of-run panel shows
     /// (unset: DEFAULT_WINDOW_LINGER_SECONDS in the window, none headless).
     std::optional<double> lingerSeconds;
