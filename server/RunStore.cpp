@@ -76,6 +76,19 @@ RunStore::RunStore(Database& database) : database_(database) {
 
 RunStore::Registered RunStore::registerPlayer(const std::string& secretHash, const std::string& name,
                                               PlayerRecord& out) {
+    // Two registrations racing (the same secret twice, or one name) meet at a unique key: the loser
+    // looks again and finds the winner's row.
+    for (int tries = 0;; ++tries) {
+        try {
+            return registerOnce(secretHash, name, out);
+        } catch (const DatabaseError& e) {
+            if (!e.conflict || tries > 0) throw;
+        }
+    }
+}
+
+RunStore::Registered RunStore::registerOnce(const std::string& secretHash, const std::string& name,
+                                            PlayerRecord& out) {
     Registered outcome = Registered::Created;
     database_.transact([&](Session& session) {
         Rows known = session.query("SELECT id, name FROM players WHERE secret_hash = $1", {secretHash});
