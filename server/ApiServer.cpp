@@ -112,8 +112,12 @@ void ApiServer::routes() {
         return httplib::Server::HandlerResponse::Handled;
     });
     http.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (request.path.rfind("/api/", 0) != 0) return;
         // Answers of the service are never cached (the page's service worker included).
-        if (request.path.rfind("/api/", 0) == 0) response.set_header("Cache-Control", "no-store");
+        response.set_header("Cache-Control", "no-store");
+        // A page served from elsewhere (the game's ?server=) may call the service: players prove
+        // who they are with a bearer secret, never a cookie, so any origin is safe.
+        response.set_header("Access-Control-Allow-Origin", "*");
     });
     http.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty() || request.path.rfind("/api/", 0) != 0) return;
@@ -140,6 +144,12 @@ void ApiServer::routes() {
             }
         };
     };
+    http.Options(R"(/api/.*)", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 204;
+        response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
+        response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+        response.set_header("Access-Control-Max-Age", "86400");
+    });
     http.Post("/api/players", route(&ApiServer::registerPlayer));
     http.Get("/api/players/me", route(&ApiServer::me));
     http.Put("/api/players/me/name", route(&ApiServer::rename));

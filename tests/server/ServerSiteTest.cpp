@@ -27,6 +27,13 @@ TEST(ServerSiteTest, ServesTheSiteAtTheRootAndTheApiUncached) {
     httplib::Result daily = client->Get("/api/daily");
     EXPECT_EQ(daily->status, 200);
     EXPECT_EQ(daily->get_header_value("Cache-Control"), "no-store");
+    // A page from another origin may call the service: the preflight and the answers allow it.
+    EXPECT_EQ(daily->get_header_value("Access-Control-Allow-Origin"), "*");
+    httplib::Result preflight = client->Options("/api/runs");
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Authorization"),
+              std::string::npos);
     httplib::Result missing = client->Get("/api/nothing");
     EXPECT_EQ(missing->status, 404);
     EXPECT_TRUE(body(missing).contains("error"));
