@@ -16,6 +16,16 @@ namespace {
 
 using nlohmann::json;
 
+constexpr std::pair<const char*, const char*> kSiteTypes[] = {
+    {"html", "text/html; charset=utf-8"},
+    {"js", "text/javascript"},
+    {"wasm", "application/wasm"},
+    {"data", "application/octet-stream"},
+    {"png", "image/png"},
+    {"webmanifest", "application/manifest+json"},
+    {"json", "application/json"},
+};
+
 void reply(httplib::Response& response, int status, const json& body) {
     response.status = status;
     // Text a request brought (a replay's arguments, say) may not be UTF-8: such bytes are replaced.
@@ -104,7 +114,14 @@ void ApiServer::routes() {
     http.set_read_timeout(options_.requestTimeoutSeconds, 0);
     http.set_write_timeout(options_.requestTimeoutSeconds, 0);
     http.set_keep_alive_timeout(options_.requestTimeoutSeconds);
-    if (!options_.site.empty()) http.set_mount_point("/", options_.site, {{"Cache-Control", "no-cache"}});
+    if (!options_.site.empty()) {
+        // Every load asks again, so a new build (and its service worker) is seen at once.
+        http.set_mount_point("/", options_.site, {{"Cache-Control", "no-cache"}});
+        // The types the web build's files need (the browser compiles WebAssembly streamed only
+        // when it comes as application/wasm).
+        for (const auto& [extension, type] : kSiteTypes)
+            http.set_file_extension_and_mimetype_mapping(extension, type);
+    }
     http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (request.path.rfind("/api/", 0) != 0 || addressRequests_.allow(request.remote_addr))
             return httplib::Server::HandlerResponse::Unhandled;
