@@ -52,8 +52,8 @@ count(int ServerOptions::*field, std::string_view name, int lowest, int highest)
     };
 }
 
-const std::array<Option, 16>& options() {
-    static const std::array<Option, 16> table{{
+const std::array<Option, 18>& options() {
+    static const std::array<Option, 18> table{{
         {"--db", "URL", "sqlite:PATH (default sqlite:quillfire-server.db) or postgresql://…",
          text(&ServerOptions::database, "--db")},
         {"--listen", "HOST:PORT", "where to serve (default 127.0.0.1:8080; port 0 picks a free one)", listen},
@@ -84,6 +84,10 @@ const std::array<Option, 16>& options() {
          count(&ServerOptions::leaseGraceSeconds, "--lease-grace", 0, 3600)},
         {"--verify-timeout", "SECONDS", "wall time one verification may take (default 180)",
          count(&ServerOptions::verifyWallSeconds, "--verify-timeout", 1, 3600)},
+        {"--verify-cpu", "SECONDS", "CPU time one verification may use (default 120)",
+         count(&ServerOptions::verifyCpuSeconds, "--verify-cpu", 1, 3600)},
+        {"--verify-memory", "MIB", "resident memory one verification may use (default 1024)",
+         count(&ServerOptions::verifyMemoryMib, "--verify-memory", 16, 1 << 20)},
         {"--help", "", "list every option", nullptr},
     }};
     return table;

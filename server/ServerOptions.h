@@ -26,6 +26,8 @@ struct ServerOptions {
     int playerRunsPerMinute = limits::RUNS_PER_PLAYER_PER_MINUTE;
     int leaseGraceSeconds = limits::LEASE_GRACE_SECONDS;
     int verifyWallSeconds = limits::VERIFY_WALL_SECONDS;
+    int verifyCpuSeconds = limits::VERIFY_CPU_SECONDS;
+    int verifyMemoryMib = limits::VERIFY_MEMORY_MIB;
 };
 
 /// The result of parsing: options, the help text, or an error naming the culprit.

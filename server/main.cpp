@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
     RunAdmission admission(buildId, options.dailySalt);
     Verifier verifier(game, work.path(),
-                      {limits::VERIFY_CPU_SECONDS, options.verifyWallSeconds, limits::VERIFY_MEMORY_MIB});
+                      {options.verifyCpuSeconds, options.verifyWallSeconds, options.verifyMemoryMib});
     std::unique_ptr<WorkerPool> pool;
     if (options.workers > 0)
         pool = std::make_unique<WorkerPool>(*store, verifier, options.workers,

@@ -1,4 +1,5 @@
-// Verifiers that fail: a game program that crashes or hangs on every run. The job is tried again,
+// Verifiers that fail: a game program that crashes, hangs, spins or swells on every run, each held
+// by its own limit. The job is tried again,
 // then refused with the reason, and the server goes on serving.
 
 #include "server/ServerHarness.h"
@@ -27,19 +28,27 @@ TEST(ServerVerifierFaultTest, AVerifierThatKeepsFailingGetsTheRunRefusedWithTheR
     struct Case {
         const char* what;
         const char* failure;
+        std::vector<std::string> limits;
         const char* reason;
     };
+    // Each case is held by its own limit alone; the others are far off.
     const Case cases[] = {
-        {"crashes", "kill -SEGV $$", "stopped by signal 11"},
-        {"hangs", "exec sleep 30", "ran out of time (1 s)"},
+        {"crashes", "kill -SEGV $$", {}, "stopped by signal 11"},
+        {"hangs", "exec sleep 30", {"--verify-timeout", "2"}, "ran out of time (2 s)"},
+        {"spins", "while :; do :; done", {"--verify-cpu", "1"}, "ran out of CPU time (1 s)"},
+        // The shell's own string doubles until it passes the limit.
+        {"swells",
+         "x=0123456789; while :; do x=\"$x$x\"; done",
+         {"--verify-memory", "64"},
+         "ran out of memory (64 MiB)"},
     };
     std::string run = autopilotRun(1, "K-123", 11, 1200);
     ASSERT_FALSE(run.empty());
     for (const Case& c : cases) {
         TempDirectory scratch;
-        ServerProcess server(
-            "sqlite:" + scratch.file("boards.db"),
-            {"--workers", "2", "--game", failingGame(scratch, c.failure), "--verify-timeout", "1"}, scratch);
+        std::vector<std::string> options = {"--workers", "2", "--game", failingGame(scratch, c.failure)};
+        options.insert(options.end(), c.limits.begin(), c.limits.end());
+        ServerProcess server("sqlite:" + scratch.file("boards.db"), options, scratch);
         ASSERT_NE(server.port(), 0) << c.what << ": " << server.log();
         auto client = server.client();
         std::string secret = newSecret();
