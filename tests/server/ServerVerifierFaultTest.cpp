@@ -1,6 +1,5 @@
 // Verifiers that fail: a game program that crashes, hangs, spins or swells on every run, each held
-// by its own limit. The job is tried again,
-// then refused with the reason, and the server goes on serving.
+// by its own limit. The job is tried again, then refused with the reason, and the server goes on.
 
 #include "server/ServerHarness.h"
 
