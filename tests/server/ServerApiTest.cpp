@@ -210,6 +210,25 @@ TEST_P(ServerApiTest, TheDailyChallengeKeepsOneBestPerPlayerAndItsGhost) {
     EXPECT_EQ(client_->Get("/api/daily/ghost?day=2020-01-01")->status, 404);
 }
 
+TEST_P(ServerApiTest, RunsQueuedBeforeAnOutageAreVerifiedAfterIt) {
+    // A server that only takes runs, then stops with them still queued.
+    start({"--workers", "0"});
+    std::string secret = newSecret();
+    registerPlayer(*client_, secret, "Patient");
+    std::string run = autopilotRun(1, "K-123", 11, 1200);
+    ASSERT_FALSE(run.empty());
+    int64_t id = submitted(secret, run);
+    EXPECT_EQ(body(client_->Get("/api/runs/" + std::to_string(id)))["status"], "queued");
+    client_.reset();
+    server_.reset();
+
+    // The next server on the same database verifies it; the player and the run are still there.
+    start({"--workers", "1"});
+    EXPECT_EQ(body(client_->Get("/api/players/me", bearer(secret)))["name"], "Patient");
+    EXPECT_EQ(waitForRun(*client_, id, kVerifyWait)["status"], "verified");
+    EXPECT_EQ(submit(*client_, secret, run)->status, 409) << "the run is still one row";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ServerApiTest, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
