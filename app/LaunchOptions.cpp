@@ -209,6 +209,13 @@ constexpr OptionSpec OPTIONS[] = {
      [](LaunchOptions& o, std::string_view v) { return applyText(o.replayPath, "--replay", v); }},
     {"--trace-hashes", "FILE", "write the game-state hash after every frame (compares two builds' runs)",
      [](LaunchOptions& o, std::string_view v) { return applyText(o.traceHashesPath, "--trace-hashes", v); }},
+    {"--path-out", "FILE", "write the ship's path through the battle of a headless run as JSON",
+     [](LaunchOptions& o, std::string_view v) { return applyText(o.pathOutPath, "--path-out", v); }},
+    {"--build-id", "", "print the id replays carry (the rules they play by) and exit",
+     [](LaunchOptions& o, std::string_view) {
+         o.printBuildId = true;
+         return std::string();
+     }},
     {"--no-video", "", "no rewarded video is ever ready (the ship page offers none)",
      [](LaunchOptions& o, std::string_view) {
          o.noVideo = true;
@@ -235,6 +242,8 @@ std::string crossCheck(LaunchOptions& o, bool atFrameGiven) {
         return "--record needs --headless --autopilot";
     if (!o.traceHashesPath.empty() && !o.autopilot && o.replayPath.empty())
         return "--trace-hashes needs --autopilot or --replay";
+    if (!o.pathOutPath.empty() && !(o.host.headless && (o.autopilot || !o.replayPath.empty())))
+        return "--path-out needs --headless with --autopilot or --replay";
     if (!o.replayPath.empty() && o.autopilot)
         return "--replay plays a recorded run; it cannot take --autopilot";
     if (o.noVideo && (o.autopilot || !o.replayPath.empty()))

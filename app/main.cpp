@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillfire: %s\n", parse.message.c_str());
         return parse.exitStatus();
     }
+    if (parse.options.printBuildId) {
+        std::printf("%s\n", PilotSession::buildId().c_str());
+        return 0;
+    }
     engine::HostOptions& host = parse.options.host;
     // An installed program plays from the pack installed beside it; one in its build tree from the
     // pack it was built with.
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
         pilot.recordPath = launch.recordPath;
         pilot.replayPath = launch.replayPath;
         pilot.traceHashesPath = launch.traceHashesPath;
+        pilot.pathOutPath = launch.pathOutPath;
         pilot.lingerSeconds = launch.lingerSeconds;
         PilotResult result =
             host.headless ? PilotSession::runHeadless(pilot) : PilotSession::runWindowed(pilot);

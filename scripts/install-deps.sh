@@ -11,6 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri
   lame fonts-nanum fonts-dotgothic16 fonts-dejavu-core
+  # The online boards' server (server/): HTTP, JSON, PostgreSQL's client and server (the tests make
+  # their own cluster), SHA-256 and the HTTPS test's certificate.
+  libcpp-httplib-dev nlohmann-json3-dev libpqxx-dev libssl-dev postgresql openssl
 )
 # The package and its test: dpkg-shlibdeps for the .deb's dependencies, the desktop entry's and
 # the metainfo's linters.

@@ -4,6 +4,7 @@
 #include "app/autopilot/AutoPlayer.h"
 #include "app/autopilot/ScreenReader.h"
 #include "app/autopilot/SettingsSnapshot.h"
+#include "app/autopilot/ShipPath.h"
 #include "app/autopilot/StateHash.h"
 #include "battle/GameScene.h"
 #include "combat/BulletManager.h"
@@ -219,6 +220,7 @@ class Drive {
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<DataDirectory> dataDir_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace_{nullptr, std::fclose};
+    std::unique_ptr<ShipPath> path_;
     _planetid planet_ = PLANET_1;
     _playershiptype ship_ = SHIP_K123;
     uint64_t maxFrames_ = PilotSession::DEFAULT_MAX_FRAMES;
@@ -241,6 +243,7 @@ bool Drive::prepare() {
         ship_ = options_.ship;
         file_.seed = options_.host.seed ? *options_.host.seed : std::random_device()();
         if (options_.host.frames) maxFrames_ = *options_.host.frames;
+        if (!options_.pathOutPath.empty()) path_ = std::make_unique<ShipPath>();
         return true;
     }
     ReplayLoad load = ReplayFile::load(options_.replayPath);
@@ -261,6 +264,7 @@ bool Drive::prepare() {
     }
     file_ = std::move(load.file);
     player_ = std::make_unique<ReplayPlayer>(file_);
+    if (!options_.pathOutPath.empty()) path_ = std::make_unique<ShipPath>();
     maxFrames_ = file_.frames;
     if (options_.host.frames) maxFrames_ = std::min(maxFrames_, *options_.host.frames);
     return true;
@@ -295,7 +299,9 @@ void Drive::startState(HostOptions& host) {
     } else {
         unlockPlanet(planet_);
         file_.buildId = PilotSession::buildId();
-        file_.arguments = {"planet=" + planetText(planet_), "ship=" + std::to_string(int(ship_))};
+        // The autopilot's runs say so, so an online board can list them as the autopilot's.
+        file_.arguments = {"planet=" + planetText(planet_), "ship=" + std::to_string(int(ship_)),
+                           "autopilot=1"};
         file_.settings = SettingsSnapshot::capture();
         pilot_ = std::make_unique<AutoPlayer>(planet_, ship_);
     }
@@ -334,6 +340,7 @@ void Drive::progress(uint64_t framesRun) {
 bool Drive::afterFrame(uint64_t framesRun) {
     framesRun_ = framesRun;
     if (trace_) std::fprintf(trace_.get(), "%" PRIu64 " %016" PRIx64 "\n", framesRun, StateHash::compute());
+    if (path_) path_->afterFrame();
     if (framesRun % PilotSession::CHECK_FRAMES == 0) {
         uint64_t hash = StateHash::compute();
         if (player_) {
@@ -396,6 +403,10 @@ void Drive::finish(uint64_t framesRun) {
             result_.status = 1;
             result_.message = error;
         }
+    }
+    if (path_ && !path_->save(options_.pathOutPath) && result_.status == 0) {
+        result_.status = 1;
+        result_.message = "the ship's path could not be written to " + options_.pathOutPath;
     }
     if (!result_.message.empty()) print("[autopilot] " + result_.message);
     print(summary.toJsonWithWall());

@@ -20,6 +20,9 @@ struct PilotOptions {
     std::string replayPath; ///< play this replay instead of the autopilot ("" = none)
     /// Write the state hash after every frame here, one line "FRAME HASH" each ("" = none).
     std::string traceHashesPath;
+    std::string recordPath;  ///< write a replay here ("" = none)
+    std::string replayPath;  ///< play this replay instead of the autopilot ("" = none)
+    std::string pathOutPath; ///< write the ship's path through the battle here, as JSON ("" = none)
     /// Seconds the run goes on after its outcome, without input, so the end-of-run panel shows
     /// (unset: DEFAULT_WINDOW_LINGER_SECONDS in the window, none headless).
     std::optional<double> lingerSeconds;
