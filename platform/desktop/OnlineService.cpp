@@ -1,0 +1,482 @@
+#include "platform/online/OnlineService.h"
+
+#include "common/LogColor.h"
+#include "platform/desktop/HttpConnection.h"
+#include "platform/online/CallSign.h"
+#include "platform/online/PlayerSecret.h"
+#include "platform/online/RunOutbox.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <random>
+#include <thread>
+
+using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr char kJson[] = "application/json";
+constexpr char kReplayType[] = "application/octet-stream";
+/// Generated call signs tried when the one drawn is taken.
+constexpr int kNameTries = 4;
+
+/// The service's words for a failed request: its "error" field, or the status, or the failure.
+std::string describe(const HttpAnswer& answer) {
+    if (answer.status == 0) return "the service cannot be reached (" + answer.failure + ")";
+    Json body = Json::parse(answer.body, nullptr, false);
+    if (body.is_object() && body.contains("error") && body["error"].is_string())
+        return body["error"].get<std::string>();
+    return "the service answered " + std::to_string(answer.status);
+}
+
+// The JSON library reports a field of the wrong type by throwing; these read a field or a default.
+int64_t number(const Json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
+}
+std::string text(const Json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+OnlineEntry entryFrom(const Json& object) {
+    OnlineEntry entry;
+    entry.rank = int(number(object, "rank"));
+    entry.name = text(object, "name");
+    entry.score = number(object, "score");
+    entry.kills = number(object, "kills");
+    entry.coins = number(object, "coins");
+    entry.frames = number(object, "frames");
+    entry.run = number(object, "run");
+    entry.date = text(object, "date");
+    auto autopilot = object.find("autopilot");
+    entry.autopilot = autopilot != object.end() && autopilot->is_boolean() && autopilot->get<bool>();
+    return entry;
+}
+
+bool boardFrom(const std::string& body, OnlineBoard& board) {
+    Json json = Json::parse(body, nullptr, false);
+    if (!json.is_object()) return false;
+    board.board = text(json, "board");
+    board.day = text(json, "day");
+    auto entries = json.find("entries");
+    if (entries != json.end() && entries->is_array()) {
+        for (const Json& entry : *entries) {
+            if (entry.is_object()) board.entries.push_back(entryFrom(entry));
+        }
+    }
+    auto me = json.find("me");
+    if (me != json.end() && me->is_object()) board.me = entryFrom(*me);
+    return true;
+}
+
+bool dailyFrom(const std::string& body, DailyChallenge& daily) {
+    Json json = Json::parse(body, nullptr, false);
+    if (!json.is_object()) return false;
+    daily.day = text(json, "day");
+    daily.seed = uint32_t(number(json, "seed"));
+    daily.planet = text(json, "planet");
+    daily.ship = text(json, "ship");
+    return !daily.day.empty() && !daily.planet.empty() && !daily.ship.empty();
+}
+
+bool ghostFrom(const std::string& body, DailyGhost& ghost) {
+    Json json = Json::parse(body, nullptr, false);
+    if (!json.is_object()) return false;
+    ghost.run = number(json, "run");
+    ghost.every = std::max<int64_t>(1, number(json, "every"));
+    auto points = json.find("points");
+    if (points == json.end() || !points->is_array()) return false;
+    for (const Json& point : *points) {
+        if (point.is_array() && point.size() == 2 && point[0].is_number() && point[1].is_number())
+            ghost.points.emplace_back(point[0].get<float>(), point[1].get<float>());
+    }
+    return true;
+}
+
+} // namespace
+
+/// Everything the network thread owns, and the two queues it shares with the game thread.
+struct OnlineService::Impl {
+    Impl(const ServiceAddress& address, const Options& options)
+        : options(options), connection(address, kConnectSeconds, kRequestSeconds),
+          outbox(options.dataDirectory + "/" + RunOutbox::kFolderName) {}
+
+    // Shared with the game thread, under `mutex`.
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable sent;
+    std::deque<std::function<void()>> jobs;    ///< run on the network thread
+    std::deque<std::function<void()>> answers; ///< run on the game thread by poll()
+    std::deque<std::string> handed;            ///< finished runs not yet in the outbox
+    bool stopping = false;
+    bool busy = false;     ///< the network thread is working on a job or the outbox
+    bool outboxDue = true; ///< runs may be waiting (every start sends what earlier sessions left)
+    size_t waiting = 0;    ///< runs known to wait: in the outbox, unsaved or handed over
+    std::string confirmedName;
+
+    // The network thread's own.
+    const Options options;
+    HttpConnection connection;
+    RunOutbox outbox;
+    std::deque<std::string> unsaved; ///< runs the outbox could not keep (full disk): sent from memory
+    std::string secret;
+    bool registered = false;
+    double retrySeconds = kFirstRetrySeconds;
+    Clock::time_point nextTry = Clock::now();
+    std::thread worker; // last: starts once everything above is ready
+
+    void run();
+    void answer(std::function<void()> deliver) {
+        std::lock_guard<std::mutex> lock(mutex);
+        answers.push_back(std::move(deliver));
+    }
+    bool ensureRegistered(std::string& error);
+    bool registerAs(const std::string& name, int& status, std::string& error);
+    HttpAnswer call(const std::string& method, const std::string& path, const std::string& body = "",
+                    const std::string& type = kJson);
+    void sendOutbox();
+    /// Sends one run; false when the service cannot take it now (try again later).
+    bool deliver(const std::string& replay, const std::string& label);
+    void countWaiting();
+    /// Moves the runs handed over into the outbox (or, when it cannot keep them, into `unsaved`).
+    void keepHanded();
+};
+
+void OnlineService::Impl::run() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            auto due = [&] { return outboxDue && Clock::now() >= nextTry; };
+            while (!stopping && jobs.empty() && !due()) {
+                if (outboxDue)
+                    wake.wait_until(lock, nextTry);
+                else
+                    wake.wait(lock);
+            }
+            if (stopping) return; // what is unsent stays in the outbox for the next start
+            busy = true;
+            if (!jobs.empty()) {
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+        }
+        if (job) job();
+        bool due;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            due = outboxDue && Clock::now() >= nextTry;
+        }
+        if (due) sendOutbox();
+        std::lock_guard<std::mutex> lock(mutex);
+        busy = false;
+        sent.notify_all();
+    }
+}
+
+void OnlineService::Impl::keepHanded() {
+    std::deque<std::string> runs;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        runs.swap(handed);
+    }
+    for (std::string& replay : runs) {
+        std::string error;
+        if (!outbox.add(replay, error).empty()) continue;
+        LogColor::red("[ERROR] online: %s; the run is sent from memory", error.c_str());
+        unsaved.push_back(std::move(replay));
+    }
+}
+
+HttpAnswer OnlineService::Impl::call(const std::string& method, const std::string& path,
+                                     const std::string& body, const std::string& type) {
+    HttpAnswer answer = connection.request(method, path, body, type, secret);
+    if (answer.status == 401 && registered) {
+        // The service forgot the player (a new database, a removed account): register again once.
+        registered = false;
+        std::string error;
+        if (ensureRegistered(error)) answer = connection.request(method, path, body, type, secret);
+    }
+    return answer;
+}
+
+bool OnlineService::Impl::registerAs(const std::string& name, int& status, std::string& error) {
+    Json request = {{"secret", secret}};
+    if (!name.empty()) request["name"] = name;
+    HttpAnswer answer = connection.request("POST", "/api/players", request.dump(), kJson, "");
+    status = answer.status;
+    if (answer.status != 200 && answer.status != 201) {
+        error = describe(answer);
+        return false;
+    }
+    Json body = Json::parse(answer.body, nullptr, false);
+    std::string held = body.is_object() ? text(body, "name") : "";
+    std::lock_guard<std::mutex> lock(mutex);
+    confirmedName = held;
+    return true;
+}
+
+bool OnlineService::Impl::ensureRegistered(std::string& error) {
+    if (registered) return true;
+    if (secret.empty()) {
+        secret = PlayerSecret::loadOrCreate(options.dataDirectory + "/" + PlayerSecret::kFileName, error);
+        if (secret.empty()) return false;
+    }
+    std::mt19937_64 draw{std::random_device()()};
+    std::string name = options.wantedName.empty() ? CallSign::generate(draw(), options.korean) : options.wantedName;
+    int status = 0;
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+        if (registerAs(name, status, error)) break;
+        if (status != 409 && status != 400) return false;
+        if (!options.wantedName.empty() && attempt == 0)
+            LogColor::red("[ERROR] online: the name \"%s\" cannot be used (%s); a call sign is drawn instead",
+                          name.c_str(), error.c_str());
+        name = CallSign::generate(draw(), options.korean);
+    }
+    if (status != 200 && status != 201) return false;
+    registered = true;
+    std::string held = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return confirmedName;
+    }();
+    // A known player keeps their name unless --name asks for another.
+    if (!options.wantedName.empty() && held != options.wantedName) {
+        HttpAnswer renamed = connection.request("PUT", "/api/players/me/name",
+                                                Json{{"name", options.wantedName}}.dump(), kJson, secret);
+        if (renamed.status == 200) {
+            std::lock_guard<std::mutex> lock(mutex);
+            confirmedName = options.wantedName;
+        } else {
+            LogColor::red("[ERROR] online: cannot take the name \"%s\": %s", options.wantedName.c_str(),
+                          describe(renamed).c_str());
+        }
+    }
+    LogColor::green("[INFO] online: playing as %s", held.c_str());
+    return true;
+}
+
+bool OnlineService::Impl::deliver(const std::string& replay, const std::string& label) {
+    HttpAnswer answer = call("POST", "/api/runs", replay, kReplayType);
+    Json body = Json::parse(answer.body, nullptr, false);
+    int64_t id = body.is_object() ? number(body, "id") : 0;
+    switch (answer.status) {
+    case 202:
+        LogColor::green("[INFO] online: run %s sent, verifying as run %lld", label.c_str(), (long long)id);
+        return true;
+    case 409:
+        LogColor::green("[INFO] online: run %s was already sent (run %lld)", label.c_str(), (long long)id);
+        return true;
+    case 400:
+    case 413:
+        outbox.setAside(label, describe(answer));
+        LogColor::red("[ERROR] online: run %s refused: %s", label.c_str(), describe(answer).c_str());
+        return true;
+    default:
+        LogColor::red("[ERROR] online: run %s not sent yet: %s", label.c_str(), describe(answer).c_str());
+        return false;
+    }
+}
+
+void OnlineService::Impl::sendOutbox() {
+    keepHanded();
+    std::string error;
+    bool reachable = ensureRegistered(error);
+    while (reachable && !unsaved.empty()) {
+        reachable = deliver(unsaved.front(), "(unsaved)");
+        if (reachable) unsaved.pop_front();
+    }
+    for (const std::string& name : reachable ? outbox.pending() : std::vector<std::string>{}) {
+        std::string replay = outbox.read(name);
+        if (replay.empty()) continue; // another instance delivered it meanwhile
+        reachable = deliver(replay, name);
+        if (!reachable) break;
+        outbox.remove(name);
+    }
+    if (!reachable && !error.empty()) LogColor::red("[ERROR] online: %s", error.c_str());
+    std::lock_guard<std::mutex> lock(mutex);
+    if (reachable) {
+        outboxDue = false;
+        retrySeconds = kFirstRetrySeconds;
+    } else {
+        nextTry = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(retrySeconds));
+        retrySeconds = std::min(kLongestRetrySeconds, retrySeconds * 2.0);
+    }
+    waiting = outbox.pending().size() + unsaved.size();
+    sent.notify_all();
+}
+
+void OnlineService::Impl::countWaiting() {
+    size_t count = outbox.pending().size() + unsaved.size();
+    std::lock_guard<std::mutex> lock(mutex);
+    waiting = count;
+}
+
+std::unique_ptr<OnlineService> OnlineService::start(const Options& options, std::string& error) {
+    ServiceAddress address = ServiceAddress::parse(options.server, error);
+    if (address.empty()) return nullptr;
+    auto impl = std::make_unique<Impl>(address, options);
+    impl->countWaiting();
+    Impl* raw = impl.get();
+    impl->worker = std::thread([raw] { raw->run(); });
+    return std::unique_ptr<OnlineService>(new OnlineService(std::move(impl)));
+}
+
+OnlineService::OnlineService(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+OnlineService::~OnlineService() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->wake.notify_all();
+    impl_->worker.join();
+    impl_->keepHanded(); // a run finished just before the end is kept for the next start
+}
+
+namespace {
+
+/// Queues `job` for the network thread.
+void post(OnlineService::Impl& impl, std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> lock(impl.mutex);
+        impl.jobs.push_back(std::move(job));
+    }
+    impl.wake.notify_all();
+}
+
+/// A GET whose body `parse` reads into a T, answered on the game thread.
+template <class T>
+void fetch(OnlineService::Impl& impl, std::string path, bool parse(const std::string&, T&),
+           OnlineService::Reply<T> reply) {
+    post(impl, [&impl, path = std::move(path), parse, reply = std::move(reply)] {
+        std::string error;
+        T value{};
+        if (impl.ensureRegistered(error)) {
+            HttpAnswer answer = impl.call("GET", path);
+            if (answer.status != 200)
+                error = describe(answer);
+            else if (!parse(answer.body, value))
+                error = "the service's answer could not be read";
+        }
+        impl.answer([reply, value = std::move(value), error] { reply(value, error); });
+    });
+}
+
+bool keepBytes(const std::string& body, std::string& bytes) {
+    bytes = body;
+    return !bytes.empty();
+}
+
+bool validDay(const std::string& day) {
+    if (day.size() != 10 || day[4] != '-' || day[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (day[i] < '0' || day[i] > '9') return false;
+    }
+    return true;
+}
+
+/// "?day=…&around=me" for a day (checked, as it goes into a URL), or just the player's rank.
+std::string boardQuery(const std::string& day) {
+    return validDay(day) ? "?day=" + day + "&around=me" : "?around=me";
+}
+
+bool validBoard(const std::string& board) {
+    if (board == "conquest" || board == "infinity" || board == "daily") return true;
+    for (int planet = 1; planet <= 16; ++planet) {
+        if (board == "planet-" + std::to_string(planet)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void OnlineService::submitRun(std::string replay) {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->handed.push_back(std::move(replay));
+        ++impl_->waiting;
+        impl_->outboxDue = true;
+        impl_->nextTry = Clock::now();
+    }
+    impl_->wake.notify_all();
+}
+
+void OnlineService::fetchBoard(const std::string& board, const std::string& day, Reply<OnlineBoard> reply) {
+    if (!validBoard(board)) {
+        impl_->answer([reply, board] { reply({}, "there is no board \"" + board + "\""); });
+        return;
+    }
+    fetch<OnlineBoard>(*impl_, "/api/boards/" + board + boardQuery(day), boardFrom, std::move(reply));
+}
+
+void OnlineService::fetchDaily(Reply<DailyChallenge> reply) {
+    fetch<DailyChallenge>(*impl_, "/api/daily", dailyFrom, std::move(reply));
+}
+
+void OnlineService::fetchGhost(const std::string& day, Reply<DailyGhost> reply) {
+    std::string query = validDay(day) ? "?day=" + day : "";
+    fetch<DailyGhost>(*impl_, "/api/daily/ghost" + query, ghostFrom, std::move(reply));
+}
+
+void OnlineService::fetchReplay(int64_t run, Reply<std::string> reply) {
+    fetch<std::string>(*impl_, "/api/runs/" + std::to_string(run) + "/replay", keepBytes, std::move(reply));
+}
+
+void OnlineService::rename(const std::string& name, Reply<std::string> reply) {
+    std::string problem = CallSign::problem(name);
+    if (!problem.empty()) {
+        impl_->answer([reply, problem] { reply("", problem); });
+        return;
+    }
+    Impl& impl = *impl_;
+    post(impl, [&impl, name, reply = std::move(reply)] {
+        std::string error;
+        std::string held;
+        if (impl.ensureRegistered(error)) {
+            HttpAnswer answer = impl.call("PUT", "/api/players/me/name", Json{{"name", name}}.dump());
+            Json body = Json::parse(answer.body, nullptr, false);
+            if (answer.status == 200) {
+                held = body.is_object() ? text(body, "name") : name;
+                std::lock_guard<std::mutex> lock(impl.mutex);
+                impl.confirmedName = held;
+            } else {
+                error = answer.status == 409 ? "the name \"" + name + "\" is taken" : describe(answer);
+            }
+        }
+        impl.answer([reply, held, error] { reply(held, error); });
+    });
+}
+
+void OnlineService::poll() {
+    std::deque<std::function<void()>> ready;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        ready.swap(impl_->answers);
+    }
+    // Outside the lock, so a callback may ask again (its answer arrives at a later poll).
+    for (auto& deliver : ready) deliver();
+}
+
+std::string OnlineService::name() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->confirmedName;
+}
+
+size_t OnlineService::waitingRuns() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->waiting;
+}
+
+bool OnlineService::waitUntilSent(double seconds) {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    impl_->sent.wait_until(lock, until, [&] { return impl_->jobs.empty() && !impl_->busy && !impl_->outboxDue; });
+    return impl_->waiting == 0;
+}
