@@ -3,8 +3,10 @@
 #include "app/GameApplication.h"
 #include "app/LaunchChecks.h"
 #include "app/LaunchOptions.h"
+#include "app/OnlineLaunch.h"
 #include "app/autopilot/PilotSession.h"
 #include "engine/host/Host.h"
+#include "engine/storage/Settings.h"
 
 #include <cstdio>
 #include <string>
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
     if (int status = checkLaunch(host); status != 0) return status;
 
     const LaunchOptions& launch = parse.options;
+    // The player's own folder keeps the online secret and the outbox, even for the autopilot.
+    std::unique_ptr<OnlineService> online = OnlineLaunch::start(launch, engine::Settings::dataDirectory());
+    if (!launch.server.empty() && !online) return 2;
     if (launch.autopilot || !launch.replayPath.empty()) {
         // The autopilot and replays drive the game through touches, frame by frame.
         PilotOptions pilot;
@@ -52,9 +57,12 @@ int main(int argc, char** argv) {
         pilot.recordPath = launch.recordPath;
         pilot.replayPath = launch.replayPath;
         pilot.lingerSeconds = launch.lingerSeconds;
+        pilot.keepReplay = online != nullptr;
+        if (launch.daily && !OnlineLaunch::prepareDaily(*online, pilot)) return 1;
         PilotResult result =
             host.headless ? PilotSession::runHeadless(pilot) : PilotSession::runWindowed(pilot);
         if (result.status != 0) std::fprintf(stderr, "quillfire: %s\n", result.message.c_str());
+        if (online && result.status == 0) OnlineLaunch::send(*online, result);
         return result.status;
     }
 

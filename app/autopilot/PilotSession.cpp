@@ -197,6 +197,7 @@ class Drive {
         std::fflush(options_.out);
     }
     void progress(uint64_t framesRun);
+    bool recording() const { return !options_.recordPath.empty() || options_.keepReplay; }
 
     const PilotOptions& options_;
     PilotResult& result_;
@@ -266,7 +267,11 @@ void Drive::startState(HostOptions& host) {
     } else {
         unlockPlanet(planet_);
         file_.buildId = PilotSession::buildId();
-        file_.arguments = {"planet=" + planetText(planet_), "ship=" + std::to_string(int(ship_))};
+        // "autopilot=1" marks the run as the autopilot's on the online boards; the rest reads as given.
+        file_.arguments = {"planet=" + planetText(planet_), "ship=" + std::to_string(int(ship_)),
+                           "autopilot=1"};
+        file_.arguments.insert(file_.arguments.end(), options_.replayArguments.begin(),
+                               options_.replayArguments.end());
         file_.settings = SettingsSnapshot::capture();
         pilot_ = std::make_unique<AutoPlayer>(planet_, ship_);
     }
@@ -283,7 +288,7 @@ void Drive::beforeFrame(uint64_t framesRun, ReplayInput& input) {
         player_->deliver(framesRun, input);
         return;
     }
-    if (!options_.recordPath.empty()) {
+    if (recording()) {
         if (!recorder_) recorder_ = std::make_unique<ReplayRecorder>(file_, input, framesRun_);
         pilot_->step(framesRun, *recorder_);
     } else {
@@ -354,11 +359,12 @@ void Drive::finish(uint64_t framesRun) {
         result_.message =
             "replay desync at the end: the run ended as " + summary.toJson() + ", recorded " + file_.summary;
     }
-    if (!player_ && !options_.recordPath.empty()) {
+    if (!player_ && recording()) {
         file_.frames = framesRun;
         file_.summary = summary.toJson();
+        if (options_.keepReplay) result_.replay = file_.serialize();
         std::string error;
-        if (!file_.save(options_.recordPath, error)) {
+        if (!options_.recordPath.empty() && !file_.save(options_.recordPath, error)) {
             result_.status = 1;
             result_.message = error;
         }

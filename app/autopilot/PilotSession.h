@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 /// What a driven run does.
 struct PilotOptions {
@@ -17,6 +18,10 @@ struct PilotOptions {
     _playershiptype ship = SHIP_K123;
     std::string recordPath; ///< write a replay here ("" = none)
     std::string replayPath; ///< play this replay instead of the autopilot ("" = none)
+    /// Keep the autopilot's replay in the result (to send it to the online boards).
+    bool keepReplay = false;
+    /// More "name=value" arguments for the autopilot's replay (the day of a daily challenge).
+    std::vector<std::string> replayArguments;
     /// Seconds the run goes on after its outcome, without input, so the end-of-run panel shows
     /// (unset: DEFAULT_WINDOW_LINGER_SECONDS in the window, none headless).
     std::optional<double> lingerSeconds;
@@ -28,6 +33,7 @@ struct PilotResult {
     int status = 0; ///< 0 ok; 2 a refused replay or options; 3 a desync; 1 the game failed
     RunSummary summary;
     std::string message; ///< why the status is not 0
+    std::string replay;  ///< the autopilot's replay file, with PilotOptions::keepReplay
 };
 
 /// Runs the game from launch to the end of one battle with input from the autopilot or a replay,

@@ -115,9 +115,10 @@ struct OnlineService::Impl {
     std::deque<std::function<void()>> answers; ///< run on the game thread by poll()
     std::deque<std::string> handed;            ///< finished runs not yet in the outbox
     bool stopping = false;
-    bool busy = false;     ///< the network thread is working on a job or the outbox
-    bool outboxDue = true; ///< runs may be waiting (every start sends what earlier sessions left)
-    size_t waiting = 0;    ///< runs known to wait: in the outbox, unsaved or handed over
+    bool busy = false;             ///< the network thread is working on a job or the outbox
+    bool outboxDue = true;         ///< runs may be waiting (every start sends what earlier sessions left)
+    size_t waiting = 0;            ///< runs known to wait: in the outbox, unsaved or handed over
+    bool triedSinceHanded = false; ///< the outbox was tried since the last run was handed over
     std::string confirmedName;
 
     // The network thread's own.
@@ -229,7 +230,8 @@ bool OnlineService::Impl::ensureRegistered(std::string& error) {
         if (secret.empty()) return false;
     }
     std::mt19937_64 draw{std::random_device()()};
-    std::string name = options.wantedName.empty() ? CallSign::generate(draw(), options.korean) : options.wantedName;
+    std::string name =
+        options.wantedName.empty() ? CallSign::generate(draw(), options.korean) : options.wantedName;
     int status = 0;
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         if (registerAs(name, status, error)) break;
@@ -304,11 +306,12 @@ void OnlineService::Impl::sendOutbox() {
         outboxDue = false;
         retrySeconds = kFirstRetrySeconds;
     } else {
-        nextTry = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(retrySeconds));
+        nextTry = Clock::now() +
+                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(retrySeconds));
         retrySeconds = std::min(kLongestRetrySeconds, retrySeconds * 2.0);
     }
     waiting = outbox.pending().size() + unsaved.size();
+    triedSinceHanded = handed.empty();
     sent.notify_all();
 }
 
@@ -401,6 +404,7 @@ void OnlineService::submitRun(std::string replay) {
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         impl_->handed.push_back(std::move(replay));
+        impl_->triedSinceHanded = false;
         ++impl_->waiting;
         impl_->outboxDue = true;
         impl_->nextTry = Clock::now();
@@ -476,7 +480,12 @@ size_t OnlineService::waitingRuns() const {
 
 bool OnlineService::waitUntilSent(double seconds) {
     std::unique_lock<std::mutex> lock(impl_->mutex);
-    auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    impl_->sent.wait_until(lock, until, [&] { return impl_->jobs.empty() && !impl_->busy && !impl_->outboxDue; });
+    auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    // Done once everything handed over was tried: sent, or kept in the outbox for later.
+    impl_->sent.wait_until(lock, until, [&] {
+        bool idle = impl_->jobs.empty() && !impl_->busy && impl_->handed.empty();
+        return idle && (!impl_->outboxDue || impl_->triedSinceHanded);
+    });
     return impl_->waiting == 0;
 }

@@ -6,20 +6,20 @@
 namespace {
 
 constexpr std::array<std::string_view, 16> kEnglishFirst{
-    "Swift", "Bold", "Silent", "Bright", "Iron", "Lucky", "Crimson", "Golden",
-    "Frost", "Solar", "Rapid", "Brave", "Lunar", "Stormy", "Quiet", "Blazing",
+    "Swift", "Bold",  "Silent", "Bright", "Iron",  "Lucky",  "Crimson", "Golden",
+    "Frost", "Solar", "Rapid",  "Brave",  "Lunar", "Stormy", "Quiet",   "Blazing",
 };
 constexpr std::array<std::string_view, 16> kEnglishSecond{
-    "Falcon", "Comet", "Arrow", "Nova", "Quill", "Spark", "Raven", "Meteor",
-    "Hawk", "Pulsar", "Ember", "Orbit", "Lancer", "Wisp", "Rocket", "Star",
+    "Falcon", "Comet",  "Arrow", "Nova",  "Quill",  "Spark", "Raven",  "Meteor",
+    "Hawk",   "Pulsar", "Ember", "Orbit", "Lancer", "Wisp",  "Rocket", "Star",
 };
 constexpr std::array<std::string_view, 16> kKoreanFirst{
-    "빠른", "용감한", "조용한", "밝은", "붉은", "푸른", "하얀", "검은",
-    "작은", "큰",   "날쌘",   "빛나는", "차가운", "뜨거운", "행운의", "황금",
+    "빠른", "용감한", "조용한", "밝은",   "붉은",   "푸른",   "하얀",   "검은",
+    "작은", "큰",     "날쌘",   "빛나는", "차가운", "뜨거운", "행운의", "황금",
 };
 constexpr std::array<std::string_view, 16> kKoreanSecond{
-    "매", "별", "혜성", "화살", "불꽃", "바람", "달", "해",
-    "번개", "구름", "용", "호랑이", "여우", "늑대", "독수리", "로켓",
+    "매",   "별",   "혜성", "화살",   "불꽃", "바람", "달",     "해",
+    "번개", "구름", "용",   "호랑이", "여우", "늑대", "독수리", "로켓",
 };
 
 /// Reads one UTF-8 code point at `at`, advancing it; -1 for a malformed sequence.

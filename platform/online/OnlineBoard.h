@@ -9,8 +9,8 @@
 /// One verified run on an online board.
 struct OnlineEntry {
     int rank = 0;
-    std::string name;   ///< the player's call sign
-    int64_t score = 0;  ///< the board's measure: planet number, infinity score or frames to clear
+    std::string name;  ///< the player's call sign
+    int64_t score = 0; ///< the board's measure: planet number, infinity score or frames to clear
     int64_t kills = 0;
     int64_t coins = 0;
     int64_t frames = 0; ///< frames of 1/60 s the run lasted
@@ -29,7 +29,7 @@ struct OnlineBoard {
 
 /// The day's challenge: the same seed, planet and ship for everyone, from a fixed start state.
 struct DailyChallenge {
-    std::string day;    ///< "YYYY-MM-DD" (UTC)
+    std::string day; ///< "YYYY-MM-DD" (UTC)
     uint32_t seed = 0;
     std::string planet; ///< "1"…"16" or "infinity"
     std::string ship;   ///< "K-123", "L-LE", "M-270", "Bummy" or "ASG"
@@ -38,6 +38,6 @@ struct DailyChallenge {
 /// The path of the day's best run, drawn as a ghost beside the player's ship.
 struct DailyGhost {
     int64_t run = 0;
-    int every = 1;                                    ///< frames between two points
-    std::vector<std::pair<float, float>> points;     ///< scene units
+    int every = 1;                               ///< frames between two points
+    std::vector<std::pair<float, float>> points; ///< scene units
 };

@@ -58,8 +58,9 @@ class OnlineService {
     std::string name() const;
     /// Runs still waiting in the outbox.
     size_t waitingRuns() const;
-    /// Blocks until every run handed over has been answered for, or `seconds` pass; true when none is
-    /// waiting. For a program about to end, never for the frame.
+    /// Blocks until every run handed over has been tried (sent, or kept in the outbox when the service
+    /// cannot take it), or `seconds` pass; true when none is waiting. For a program about to end,
+    /// never for the frame.
     bool waitUntilSent(double seconds);
 
     struct Impl;

@@ -1,6 +1,7 @@
 #include "platform/online/PlayerSecret.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -22,8 +23,8 @@ std::string readAll(const std::string& path) {
 /// Writes `secret` into a new owner-only file beside `path`, synced, and links it in as `path`;
 /// false (errno kept) when that fails, EEXIST when another instance got there first.
 bool publish(const std::string& path, const std::string& secret) {
-    std::string temporary = path + ".new." + std::to_string(getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string temporary = path + ".new.XXXXXX";
+    int fd = mkstemp(temporary.data()); // owner-only, and a name of its own for every writer
     if (fd < 0) return false;
     std::string line = secret + "\n";
     bool written = write(fd, line.data(), line.size()) == ssize_t(line.size()) && fsync(fd) == 0;
@@ -60,7 +61,7 @@ std::string PlayerSecret::generate() {
 
 std::string PlayerSecret::loadOrCreate(const std::string& path, std::string& error) {
     error.clear();
-    struct stat info{};
+    struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
         if (!publish(path, generate()) && errno != EEXIST) {
             error = "cannot keep the online secret in " + path + ": " + std::strerror(errno);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -39,9 +40,10 @@ std::string RunOutbox::add(const std::string& replay, std::string& error) {
     std::snprintf(name, sizeof name, "%016" PRIx64 "%s",
                   engine::ReplayFile::fnv1a(replay.data(), replay.size()), kExtension);
     const std::string path = folder_ + "/" + name;
+    if (fs::exists(path, ec)) return name; // the same run, kept already
     // The temporary name starts with a dot, so pending() never lists a half-written run.
-    const std::string temporary = folder_ + "/." + name + "." + std::to_string(getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string temporary = folder_ + "/." + name + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
     bool ok = fd >= 0 && writeWhole(fd, replay) && fsync(fd) == 0;
     int saved = errno;
     if (fd >= 0) close(fd);
@@ -62,7 +64,8 @@ std::vector<std::string> RunOutbox::pending() const {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder_, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.empty() || name[0] == '.' || !entry.is_regular_file(ec) || !name.ends_with(kExtension)) continue;
+        if (name.empty() || name[0] == '.' || !entry.is_regular_file(ec) || !name.ends_with(kExtension))
+            continue;
         found.emplace_back(entry.last_write_time(ec), name);
     }
     std::sort(found.begin(), found.end());

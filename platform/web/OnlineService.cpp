@@ -19,6 +19,12 @@ void OnlineService::fetchGhost(const std::string&, Reply<DailyGhost>) {}
 void OnlineService::fetchReplay(int64_t, Reply<std::string>) {}
 void OnlineService::rename(const std::string&, Reply<std::string>) {}
 void OnlineService::poll() {}
-std::string OnlineService::name() const { return ""; }
-size_t OnlineService::waitingRuns() const { return 0; }
-bool OnlineService::waitUntilSent(double) { return false; }
+std::string OnlineService::name() const {
+    return "";
+}
+size_t OnlineService::waitingRuns() const {
+    return 0;
+}
+bool OnlineService::waitUntilSent(double) {
+    return false;
+}

@@ -1,0 +1,50 @@
+#include "platform/online/RunOutbox.h"
+
+#include "engine/storage/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+TEST(RunOutbox, KeepsRunsUntilRemovedOncePerContentOldestFirst) {
+    TempDirectory dir;
+    RunOutbox outbox(dir.file("outbox"));
+    EXPECT_TRUE(outbox.pending().empty()); // no folder yet
+    std::string error;
+    std::string first = outbox.add("replay one", error);
+    ASSERT_NE(first, "") << error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string second = outbox.add("replay two", error);
+    EXPECT_EQ(outbox.add("replay one", error), first);
+    EXPECT_EQ(outbox.pending(), (std::vector<std::string>{first, second}));
+    EXPECT_EQ(outbox.read(first), "replay one");
+    // Another instance over the same folder sees the same runs.
+    RunOutbox other(dir.file("outbox"));
+    EXPECT_EQ(other.pending().size(), 2u);
+    other.remove(first);
+    EXPECT_EQ(outbox.pending(), (std::vector<std::string>{second}));
+    EXPECT_EQ(outbox.read(first), "");
+}
+
+TEST(RunOutbox, AHalfWrittenRunIsNeverListedAndARefusedOneIsSetAside) {
+    TempDirectory dir;
+    RunOutbox outbox(dir.file("outbox"));
+    std::string error;
+    std::string kept = outbox.add("a whole replay", error);
+    // What a program killed mid-write leaves: its temporary file.
+    std::ofstream(dir.file("outbox/.0123456789abcdef.qfr.999")) << "a half";
+    EXPECT_EQ(outbox.pending(), (std::vector<std::string>{kept}));
+    outbox.setAside(kept, "the run desynced at frame 300");
+    EXPECT_TRUE(outbox.pending().empty());
+    std::ifstream reason(dir.file("outbox/refused/" + kept + ".reason.txt"));
+    std::string line;
+    std::getline(reason, line);
+    EXPECT_EQ(line, "the run desynced at frame 300");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("outbox/refused/" + kept)));
+}
+
+} // namespace
