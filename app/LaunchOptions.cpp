@@ -173,7 +173,7 @@ std::string applyName(LaunchOptions& o, std::string_view v) {
 
 // The options the program knows. New options go here: one row each, with the field they fill in
 // LaunchOptions.
-constexpr std::array<OptionSpec, 24> OPTIONS{{
+constexpr std::array<OptionSpec, 26> OPTIONS{{
     {"--headless", "", "no window: fixed 1/60 s frames on a virtual clock, null audio",
      [](LaunchOptions& o, std::string_view) {
          o.host.headless = true;
@@ -218,6 +218,13 @@ constexpr std::array<OptionSpec, 24> OPTIONS{{
      [](LaunchOptions& o, std::string_view v) { return applyText(o.recordPath, "--record", v); }},
     {"--replay", "FILE", "play a recorded run back (headless with --headless, else in the window)",
      [](LaunchOptions& o, std::string_view v) { return applyText(o.replayPath, "--replay", v); }},
+    {"--path-out", "FILE", "write the ship's path through the battle of a headless run as JSON",
+     [](LaunchOptions& o, std::string_view v) { return applyText(o.pathOutPath, "--path-out", v); }},
+    {"--build-id", "", "print the id replays carry (the rules they play by) and exit",
+     [](LaunchOptions& o, std::string_view) {
+         o.printBuildId = true;
+         return std::string();
+     }},
     {"--no-video", "", "no rewarded video is ever ready (the ship page offers none)",
      [](LaunchOptions& o, std::string_view) {
          o.noVideo = true;
@@ -249,6 +256,8 @@ std::string crossCheck(LaunchOptions& o, bool atFrameGiven) {
                " is after the last frame (--frames " + std::to_string(*o.host.frames) + ")";
     if (!o.recordPath.empty() && !(o.autopilot && o.host.headless))
         return "--record needs --headless --autopilot";
+    if (!o.pathOutPath.empty() && !(o.host.headless && (o.autopilot || !o.replayPath.empty())))
+        return "--path-out needs --headless with --autopilot or --replay";
     if (!o.replayPath.empty() && o.autopilot)
         return "--replay plays a recorded run; it cannot take --autopilot";
     if (o.noVideo && (o.autopilot || !o.replayPath.empty()))

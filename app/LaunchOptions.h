@@ -20,6 +20,10 @@ struct LaunchOptions {
     std::string recordPath;
     /// Plays this replay file back ("" = none).
     std::string replayPath;
+    /// Writes the ship's path through the battle of a headless run here, as JSON ("" = none).
+    std::string pathOutPath;
+    /// Prints the id replays carry (the rules they play by) and exits.
+    bool printBuildId = false;
     /// Both rewarded-video networks report no video ready.
     bool noVideo = false;
     /// Seconds a driven run goes on after its outcome so the end-of-run panel shows (unset: the

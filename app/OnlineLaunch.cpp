@@ -13,8 +13,9 @@ constexpr std::array<std::string_view, 5> kShipNames{"K-123", "L-LE", "M-270", "
 
 /// Polls `online` until `done` or `seconds` pass (this is before or after the run, never a frame).
 template <class Done> bool pollUntil(OnlineService& online, Done done, double seconds) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                        std::chrono::duration<double>(seconds));
+    auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(seconds));
     while (!done() && std::chrono::steady_clock::now() < until) {
         online.poll();
         if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -33,7 +34,8 @@ _planetid planetOf(const std::string& text) {
 
 } // namespace
 
-std::unique_ptr<OnlineService> OnlineLaunch::start(const LaunchOptions& launch, const std::string& dataFolder) {
+std::unique_ptr<OnlineService> OnlineLaunch::start(const LaunchOptions& launch,
+                                                   const std::string& dataFolder) {
     if (launch.server.empty()) return nullptr;
     OnlineService::Options options;
     options.server = launch.server;
@@ -55,7 +57,8 @@ bool OnlineLaunch::prepareDaily(OnlineService& online, PilotOptions& pilot) {
         daily = value;
         error = problem;
     });
-    pollUntil(online, [&] { return answered; }, kDailyWaitSeconds);
+    pollUntil(
+        online, [&] { return answered; }, kDailyWaitSeconds);
     int ship = -1;
     for (size_t i = 0; i < kShipNames.size(); ++i) {
         if (kShipNames[i] == daily.ship) ship = int(i);
@@ -82,6 +85,7 @@ void OnlineLaunch::send(OnlineService& online, const PilotResult& result) {
     if (online.waitUntilSent(kSendWaitSeconds))
         std::printf("[online] run sent as %s\n", online.name().c_str());
     else
-        std::printf("[online] the service has not taken the run yet; it waits in the outbox for the next start\n");
+        std::printf(
+            "[online] the service has not taken the run yet; it waits in the outbox for the next start\n");
     std::fflush(stdout);
 }

@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillfire: %s\n", parse.message.c_str());
         return parse.exitStatus();
     }
+    if (parse.options.printBuildId) {
+        std::printf("%s\n", PilotSession::buildId().c_str());
+        return 0;
+    }
     engine::HostOptions& host = parse.options.host;
     host.defaultAssetsDir = QF_DEFAULT_ASSET_DIR;
     if (int status = checkLaunch(host); status != 0) return status;
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
         pilot.ship = _playershiptype(launch.ship);
         pilot.recordPath = launch.recordPath;
         pilot.replayPath = launch.replayPath;
+        pilot.pathOutPath = launch.pathOutPath;
         pilot.lingerSeconds = launch.lingerSeconds;
         pilot.keepReplay = online != nullptr;
         if (launch.daily && !OnlineLaunch::prepareDaily(*online, pilot)) return 1;

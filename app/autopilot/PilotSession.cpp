@@ -4,6 +4,7 @@
 #include "app/autopilot/AutoPlayer.h"
 #include "app/autopilot/ScreenReader.h"
 #include "app/autopilot/SettingsSnapshot.h"
+#include "app/autopilot/ShipPath.h"
 #include "app/autopilot/StateHash.h"
 #include "battle/GameScene.h"
 #include "combat/BulletManager.h"
@@ -206,6 +207,7 @@ class Drive {
     std::unique_ptr<AutoPlayer> pilot_;
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<DataDirectory> dataDir_;
+    std::unique_ptr<ShipPath> path_;
     _planetid planet_ = PLANET_1;
     _playershiptype ship_ = SHIP_K123;
     uint64_t maxFrames_ = PilotSession::DEFAULT_MAX_FRAMES;
@@ -220,6 +222,7 @@ bool Drive::prepare() {
         ship_ = options_.ship;
         file_.seed = options_.host.seed ? *options_.host.seed : std::random_device()();
         if (options_.host.frames) maxFrames_ = *options_.host.frames;
+        if (!options_.pathOutPath.empty()) path_ = std::make_unique<ShipPath>();
         return true;
     }
     ReplayLoad load = ReplayFile::load(options_.replayPath);
@@ -240,6 +243,7 @@ bool Drive::prepare() {
     }
     file_ = std::move(load.file);
     player_ = std::make_unique<ReplayPlayer>(file_);
+    if (!options_.pathOutPath.empty()) path_ = std::make_unique<ShipPath>();
     maxFrames_ = file_.frames;
     if (options_.host.frames) maxFrames_ = std::min(maxFrames_, *options_.host.frames);
     return true;
@@ -309,6 +313,7 @@ void Drive::progress(uint64_t framesRun) {
 
 bool Drive::afterFrame(uint64_t framesRun) {
     framesRun_ = framesRun;
+    if (path_) path_->afterFrame();
     if (framesRun % PilotSession::CHECK_FRAMES == 0) {
         uint64_t hash = StateHash::compute();
         if (player_) {
@@ -368,6 +373,10 @@ void Drive::finish(uint64_t framesRun) {
             result_.status = 1;
             result_.message = error;
         }
+    }
+    if (path_ && !path_->save(options_.pathOutPath) && result_.status == 0) {
+        result_.status = 1;
+        result_.message = "the ship's path could not be written to " + options_.pathOutPath;
     }
     if (!result_.message.empty()) print("[autopilot] " + result_.message);
     print(summary.toJsonWithWall());

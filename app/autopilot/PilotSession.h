@@ -16,8 +16,9 @@ struct PilotOptions {
     engine::HostOptions host;    ///< frames, seed, data dir, assets, window size
     _planetid planet = PLANET_1; ///< PLANET_1…PLANET_16 or PLANET_INFINITY
     _playershiptype ship = SHIP_K123;
-    std::string recordPath; ///< write a replay here ("" = none)
-    std::string replayPath; ///< play this replay instead of the autopilot ("" = none)
+    std::string recordPath;  ///< write a replay here ("" = none)
+    std::string replayPath;  ///< play this replay instead of the autopilot ("" = none)
+    std::string pathOutPath; ///< write the ship's path through the battle here, as JSON ("" = none)
     /// Keep the autopilot's replay in the result (to send it to the online boards).
     bool keepReplay = false;
     /// More "name=value" arguments for the autopilot's replay (the day of a daily challenge).

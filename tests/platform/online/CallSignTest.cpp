@@ -17,21 +17,23 @@ constexpr NameCase kNames[] = {
     {"SwiftFalcon 42", true},
     {"빠른매 42", true},
     {"Kim 민수", true},
-    {"Ab", false},                  // too short
-    {"ABCDEFGHIJKLMNOPQ", false},   // 17 characters
+    {"Ab", false},                              // too short
+    {"ABCDEFGHIJKLMNOPQ", false},               // 17 characters
     {"가나다라마바사아자차카타파하가나", true}, // 16 Hangul syllables: 48 bytes, 16 characters
     {" Ace", false},
     {"Ace ", false},
-    {"Ace of Spades", false},       // two spaces
+    {"Ace of Spades", false}, // two spaces
     {"Ace  Two", false},
     {"Robert'); DROP TABLE players;--", false},
     {"<b>Ace</b>", false},
     {"Ace\tTwo", false},
     {"Ace\nTwo", false},
-    {"Zoë", false},                 // letters outside ASCII and Hangul
-    {"\xC3", false},                // cut UTF-8
-    {"A\xC0\xA0""B", false},        // overlong space
-    {"ㄱㄴㄷ", false},              // lone jamo are not syllables
+    {"Zoë", false},  // letters outside ASCII and Hangul
+    {"\xC3", false}, // cut UTF-8
+    {"A\xC0\xA0"
+     "B",
+     false},           // overlong space
+    {"ㄱㄴㄷ", false}, // lone jamo are not syllables
     {"", false},
 };
 

@@ -13,7 +13,7 @@
 namespace {
 
 mode_t modeOf(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     stat(path.c_str(), &info);
     return info.st_mode & 0777;
 }

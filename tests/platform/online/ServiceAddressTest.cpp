@@ -49,7 +49,8 @@ TEST(ServiceAddress, OnlyHttpsLeavesThisMachine) {
         EXPECT_EQ(parsed.base, address.base) << address.url;
     }
     std::string error;
-    EXPECT_EQ(ServiceAddress::parse("https://h.example/q", error).url("/api/daily"), "https://h.example:443/q/api/daily");
+    EXPECT_EQ(ServiceAddress::parse("https://h.example/q", error).url("/api/daily"),
+              "https://h.example:443/q/api/daily");
 }
 
 } // namespace
