@@ -14,6 +14,7 @@
 #include "engine/storage/Settings.h"
 #include "menu/MenuScene.h"
 #include "platform/DesktopOverlays.h"
+#include "platform/DesktopPlatformBridge.h"
 #include "platform/HostHooks.h"
 #include "platform/PlatformBridge.h"
 #include "platform/SavedNotice.h"
@@ -68,6 +69,7 @@ void GameApplication::setUpDesktopBridge() {
     auto* desktop = dynamic_cast<DesktopPlatformBridge*>(&PlatformBridge::getInstance());
     if (!desktop) return;
     desktop->setVideoAvailable(videoAvailable);
+    if (online) desktop->setOnline(std::move(online));
     DesktopOverlays::attach(*desktop);
     HostHooks::attach(*desktop);
 }
@@ -89,6 +91,8 @@ void GameApplication::installMessagePump() {
             PlatformBridge::drainMainThreadMessages([](const std::string& name) {
                 Director::getInstance().getEventDispatcher().dispatchCustomEvent(name);
             });
+            if (auto* desktop = dynamic_cast<DesktopPlatformBridge*>(&PlatformBridge::getInstance()))
+                desktop->pollOnline();
             watchStorage();
             if (GlyphWarmup::waiting() > 0) GlyphWarmup::rasteriseFor(kGlyphWarmupMs);
         },

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
 
     GameApplication app;
     app.setVideoAvailable(!launch.noVideo);
+    app.setOnline(std::move(online));
     if (launch.language >= 0) app.setLanguage(_langoption(launch.language));
     int status = 0;
     if (host.headless) {

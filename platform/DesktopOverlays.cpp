@@ -9,6 +9,9 @@ void DesktopOverlays::attach(DesktopPlatformBridge& bridge) {
     bridge.onShowLeaderboard = [](const std::vector<DesktopPlatformBridge::Leaderboard>& boards) {
         LeaderboardOverlay::show(boards);
     };
+    bridge.onUpdateLeaderboard = [](const std::vector<DesktopPlatformBridge::Leaderboard>& boards) {
+        LeaderboardOverlay::refresh(boards);
+    };
     bridge.onPlayVideo = [](const std::string& network) {
         if (!SponsorCountdown::play(network))
             LogColor::red("[ERROR] %s video: no scene to show it on, or one is playing", network.c_str());

@@ -29,11 +29,44 @@ void DesktopPlatformBridge::submitScore(const std::string& leaderboardId, int sc
 void DesktopPlatformBridge::showLeaderboards() {
     std::vector<Leaderboard> boards;
     for (const char* id : {kConquestBoard, kInfinityBoard}) {
-        boards.push_back({id, scores().top(id, kShownScores)});
+        Leaderboard& board = boards.emplace_back();
+        board.id = id;
+        board.best = scores().top(id, kShownScores);
         std::optional<int64_t> best = scores().best(id);
         LogColor::green("[INFO] leaderboard %s: best %lld", id, best ? static_cast<long long>(*best) : 0LL);
     }
-    if (onShowLeaderboard) onShowLeaderboard(boards);
+    if (online_) boards.emplace_back().id = kDailyBoard;
+    shownBoards_ = boards;
+    if (online_) askOnlineBoards();
+    if (onShowLeaderboard) onShowLeaderboard(shownBoards_);
+}
+
+std::string DesktopPlatformBridge::onlineBoardOf(const std::string& id) {
+    if (id == kConquestBoard) return "conquest";
+    if (id == kInfinityBoard) return "infinity";
+    if (id == kDailyBoard) return kDailyBoard;
+    return "";
+}
+
+void DesktopPlatformBridge::askOnlineBoards() {
+    const uint64_t asked = ++boardsAsked_;
+    for (size_t i = 0; i < shownBoards_.size(); ++i) {
+        shownBoards_[i].onlineAsked = true;
+        // Answered inside pollOnline() on the game thread; an answer for an older showing is dropped.
+        online_->fetchBoard(onlineBoardOf(shownBoards_[i].id), "",
+                            [this, asked, i](const OnlineBoard& board, const std::string& problem) {
+                                if (asked != boardsAsked_ || i >= shownBoards_.size()) return;
+                                if (problem.empty())
+                                    shownBoards_[i].online = board;
+                                else
+                                    shownBoards_[i].onlineProblem = problem;
+                                if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
+                            });
+    }
+}
+
+void DesktopPlatformBridge::pollOnline() {
+    if (online_) online_->poll();
 }
 
 void DesktopPlatformBridge::showBanner(int positionCode) {

@@ -7,6 +7,7 @@
 #include "platform/OverlayText.h"
 #include "progress/TextManager.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <string_view>
@@ -24,6 +25,8 @@ constexpr Color3B kRankColor{27, 227, 139};
 constexpr Color3B kScoreColor{255, 255, 255};
 constexpr Color3B kDateColor{150, 160, 170};
 constexpr Color3B kHintColor{120, 130, 140};
+constexpr Color3B kNameColor{255, 220, 120};
+constexpr Color3B kMineColor{0, 255, 255};
 
 /// The name shown for each board id.
 struct BoardTitle {
@@ -31,9 +34,10 @@ struct BoardTitle {
     _overlayword word;
 };
 
-constexpr std::array<BoardTitle, 2> kBoardTitles{{
+constexpr std::array<BoardTitle, 3> kBoardTitles{{
     {PlatformBridge::kConquestBoard, OVERLAY_CONQUEST_BOARD},
     {PlatformBridge::kInfinityBoard, OVERLAY_INFINITY_BOARD},
+    {DesktopPlatformBridge::kDailyBoard, OVERLAY_DAILY_BOARD},
 }};
 
 std::string boardTitle(const std::string& id) {
@@ -71,6 +75,13 @@ LeaderboardOverlay* LeaderboardOverlay::show(const std::vector<DesktopPlatformBr
     return overlay.get();
 }
 
+LeaderboardOverlay*
+LeaderboardOverlay::refresh(const std::vector<DesktopPlatformBridge::Leaderboard>& boards) {
+    Scene* scene = Director::getInstance().getRunningScene();
+    if (!scene || !dynamic_cast<LeaderboardOverlay*>(scene->getChildByTag(kTag))) return nullptr;
+    return show(boards);
+}
+
 std::string LeaderboardOverlay::dateText(int64_t seconds) {
     std::time_t when = static_cast<std::time_t>(seconds);
     std::tm local{};
@@ -94,6 +105,8 @@ void LeaderboardOverlay::build(const std::vector<DesktopPlatformBridge::Leaderbo
         line->setPosition(0.5f * width, height - kLineY * scale);
         addChild(line);
     }
+    online = false;
+    for (const DesktopPlatformBridge::Leaderboard& board : boards) online = online || board.onlineAsked;
     float top = kFirstBoardY;
     for (const DesktopPlatformBridge::Leaderboard& board : boards) top = addBoard(board, top) + kBoardGap;
     addText(OverlayText::get(OVERLAY_TAP_TO_CLOSE), font, 26.0f, kHintColor,
@@ -111,6 +124,7 @@ float LeaderboardOverlay::addBoard(const DesktopPlatformBridge::Leaderboard& boa
     addText(boardTitle(board.id), OverlayText::font(), 32.0f, kHeaderColor, {0.1f * width, headerY},
             {0.0f, 0.5f});
     float y = top + kHeaderHeight;
+    if (online) return std::max(addLocalColumn(board, y), addOnlineColumn(board, y));
     if (board.best.empty()) {
         addText(OverlayText::get(OVERLAY_NO_SCORES), OverlayText::font(), 26.0f, kDateColor,
                 {0.5f * width, height - (y + 0.5f * kRowHeight) * scale}, {0.5f, 0.5f});
@@ -139,4 +153,82 @@ void LeaderboardOverlay::addText(const std::string& text, const std::string& fon
     label->setAnchorPoint(anchor);
     label->setPosition(at);
     addChild(label, 1);
+}
+
+namespace {
+
+/// The font a name needs: the Korean one when it holds Hangul, else the digits' font.
+std::string nameFont(const std::string& name) {
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) return TextManager::getInstance().getKoreanFont();
+    }
+    return TextManager::getInstance().getEnglishFont();
+}
+
+} // namespace
+
+float LeaderboardOverlay::addLocalColumn(const DesktopPlatformBridge::Leaderboard& board, float top) {
+    if (board.id == DesktopPlatformBridge::kDailyBoard) return top; // played online only
+    const std::string digits = TextManager::getInstance().getEnglishFont();
+    auto rowY = [&](float y) { return height - (y + 0.5f * kRowHeight) * scale; };
+    addText(OverlayText::get(OVERLAY_THIS_DEVICE), OverlayText::font(), 22.0f, kDateColor,
+            {0.08f * width, rowY(top)}, {0.0f, 0.5f});
+    float y = top + kRowHeight;
+    if (board.best.empty()) {
+        addText(OverlayText::get(OVERLAY_NO_SCORES), OverlayText::font(), 20.0f, kDateColor,
+                {0.08f * width, rowY(y)}, {0.0f, 0.5f});
+        return y + kRowHeight;
+    }
+    int rank = 1;
+    for (const ScoreTable::Entry& entry : board.best) {
+        if (rank > kRowsBesideOnline) break;
+        addText(std::to_string(rank++) + ".", digits, 26.0f, kRankColor, {0.14f * width, rowY(y)},
+                {1.0f, 0.5f});
+        addText(std::to_string(entry.score), digits, 26.0f, kScoreColor, {0.36f * width, rowY(y)},
+                {1.0f, 0.5f});
+        y += kRowHeight;
+    }
+    return y;
+}
+
+float LeaderboardOverlay::addOnlineColumn(const DesktopPlatformBridge::Leaderboard& board, float top) {
+    auto rowY = [&](float y) { return height - (y + 0.5f * kRowHeight) * scale; };
+    addText(OverlayText::get(OVERLAY_ONLINE), OverlayText::font(), 22.0f, kDateColor,
+            {0.44f * width, rowY(top)}, {0.0f, 0.5f});
+    float y = top + kRowHeight;
+    _overlayword note = OVERLAY_WORD_COUNT;
+    if (!board.online)
+        note = board.onlineProblem.empty() ? OVERLAY_LOADING : OVERLAY_OFFLINE;
+    else if (board.online->entries.empty())
+        note = OVERLAY_NO_SCORES;
+    if (note != OVERLAY_WORD_COUNT) {
+        addText(OverlayText::get(note), OverlayText::font(), 20.0f, kDateColor, {0.44f * width, rowY(y)},
+                {0.0f, 0.5f});
+        return y + kRowHeight;
+    }
+    const OnlineBoard& online = *board.online;
+    int shown = 0;
+    bool meShown = false;
+    for (const OnlineEntry& entry : online.entries) {
+        if (shown++ == kRowsBesideOnline) break;
+        bool mine = online.me && online.me->run == entry.run;
+        meShown = meShown || mine;
+        addOnlineRow(entry, rowY(y), mine);
+        y += kRowHeight;
+    }
+    if (online.me && !meShown) {
+        addOnlineRow(*online.me, rowY(y), true);
+        y += kRowHeight;
+    }
+    return y;
+}
+
+void LeaderboardOverlay::addOnlineRow(const OnlineEntry& entry, float y, bool mine) {
+    const std::string digits = TextManager::getInstance().getEnglishFont();
+    std::string name = mine ? OverlayText::get(OVERLAY_YOU) : entry.name;
+    addText(std::to_string(entry.rank) + ".", digits, 24.0f, mine ? kMineColor : kRankColor,
+            {0.52f * width, y}, {1.0f, 0.5f});
+    addText(name, mine ? OverlayText::font() : nameFont(name), 22.0f, mine ? kMineColor : kNameColor,
+            {0.54f * width, y}, {0.0f, 0.5f});
+    addText(std::to_string(entry.score), digits, 24.0f, kScoreColor, {0.94f * width, y}, {1.0f, 0.5f});
 }

@@ -20,6 +20,10 @@ class LeaderboardOverlay : public ModalOverlay {
     create(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
     /// Shows `boards` over the running scene, replacing an overlay already open; null without a scene.
     static LeaderboardOverlay* show(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
+    /// Redraws the overlay already open with `boards` (online answers that came in); null when none is open.
+    static LeaderboardOverlay* refresh(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
+    /// Rows each column shows when the online boards stand beside the local ones.
+    static constexpr int kRowsBesideOnline = 4;
     /// The date column of a score recorded at `seconds` since the Unix epoch: local "YYYY-MM-DD".
     static std::string dateText(int64_t seconds);
 
@@ -33,8 +37,14 @@ class LeaderboardOverlay : public ModalOverlay {
     /// Adds one board's header and rows from height `top` down; returns the height below them.
     float addBoard(const DesktopPlatformBridge::Leaderboard& board, float top);
     void addRow(int rank, const engine::ScoreTable::Entry& entry, float y);
+    /// The online column of a board from height `top` down: its rows, then the player's own place.
+    float addOnlineColumn(const DesktopPlatformBridge::Leaderboard& board, float top);
+    void addOnlineRow(const OnlineEntry& entry, float y, bool mine);
+    /// The local column beside an online one: at most kRowsBesideOnline rows of rank and score.
+    float addLocalColumn(const DesktopPlatformBridge::Leaderboard& board, float top);
     void addText(const std::string& text, const std::string& font, float size, const engine::Color3B& color,
                  const engine::Vec2& at, const engine::Vec2& anchor);
 
     float width = 0.0f, height = 0.0f, scale = 1.0f;
+    bool online = false; ///< two columns: this device's scores and the online board
 };

@@ -28,6 +28,12 @@ constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
     {OVERLAY_PAUSED, "Paused", "일시 정지"},
     {OVERLAY_RESUME, "Resume", "계속하기"},
     {OVERLAY_QUIT, "Quit", "종료"},
+    {OVERLAY_DAILY_BOARD, "Daily Challenge", "오늘의 도전"},
+    {OVERLAY_THIS_DEVICE, "This device", "이 기기"},
+    {OVERLAY_ONLINE, "Online", "온라인"},
+    {OVERLAY_YOU, "You", "나"},
+    {OVERLAY_LOADING, "Loading", "불러오는 중"},
+    {OVERLAY_OFFLINE, "Offline", "오프라인"},
 }};
 
 } // namespace

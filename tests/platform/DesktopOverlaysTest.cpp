@@ -14,6 +14,8 @@
 #include "platform/SponsorCountdown.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -106,6 +108,45 @@ TEST_F(DesktopOverlaysTest, EmptyBoardsSayNoScoresInTheStoredLanguage) {
     EXPECT_EQ(texts.front(), "리더보드");
     EXPECT_EQ(std::count(texts.begin(), texts.end(), OverlayText::get(OVERLAY_NO_SCORES, LANG_KOREAN)), 2);
     EXPECT_TRUE(contains(texts, "정복한 행성"));
+}
+
+TEST_F(DesktopOverlaysTest, OnlineBoardsStandBesideTheLocalOnesAndSayWhenTheServiceIsAway) {
+    // A service address on this machine where nothing listens: the online column waits, then says so.
+    OnlineService::Options options;
+    options.server = "http://127.0.0.1:9"; // the discard port; nothing serves HTTP there
+    options.dataDirectory = dir.path();
+    std::string error;
+    desktop->setOnline(OnlineService::start(options, error));
+    ASSERT_NE(desktop->online(), nullptr) << error;
+    desktop->submitScore(PlatformBridge::kConquestBoard, 3);
+    ASSERT_TRUE(open());
+    desktop->showLeaderboards();
+    std::vector<std::string> texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
+    EXPECT_TRUE(contains(texts, "Daily Challenge"));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Loading"), 3);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "This device"), 2) << "the daily board is online only";
+    EXPECT_TRUE(contains(texts, "3"));
+    for (int i = 0; i < 1000 && !contains(texts, "Offline"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        desktop->pollOnline();
+        texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
+    }
+    for (int i = 0; i < 300 && std::count(texts.begin(), texts.end(), "Offline") < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        desktop->pollOnline();
+        texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
+    }
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Offline"), 3);
+    screenshot("leaderboard-offline.png");
+    // Answers arriving after the overlay closed do not open it again.
+    static_cast<LeaderboardOverlay*>(overlayTagged(LeaderboardOverlay::kTag))->close();
+    desktop->showLeaderboards();
+    static_cast<LeaderboardOverlay*>(overlayTagged(LeaderboardOverlay::kTag))->close();
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        desktop->pollOnline();
+    }
+    EXPECT_EQ(overlayTagged(LeaderboardOverlay::kTag), nullptr);
 }
 
 TEST_F(DesktopOverlaysTest, EveryOverlayWordHasItsGlyphsInItsFont) {
