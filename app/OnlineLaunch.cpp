@@ -73,6 +73,7 @@ bool OnlineLaunch::prepareDaily(OnlineService& online, PilotOptions& pilot) {
     pilot.planet = planet;
     pilot.ship = _playershiptype(ship);
     pilot.host.seed = daily.seed;
+    pilot.startWithoutCoins = true;
     pilot.replayArguments.push_back("daily=" + daily.day);
     std::printf("[online] daily challenge %s: planet %s, ship %s, seed %u\n", daily.day.c_str(),
                 daily.planet.c_str(), daily.ship.c_str(), daily.seed);
@@ -81,11 +82,45 @@ bool OnlineLaunch::prepareDaily(OnlineService& online, PilotOptions& pilot) {
 
 void OnlineLaunch::send(OnlineService& online, const PilotResult& result) {
     if (result.replay.empty()) return;
-    online.submitRun(result.replay);
-    if (online.waitUntilSent(kSendWaitSeconds))
-        std::printf("[online] run sent as %s\n", online.name().c_str());
-    else
+    bool answered = false;
+    int64_t id = 0;
+    std::string refusal;
+    online.submitRun(result.replay, [&](const int64_t& run, const std::string& error) {
+        answered = true;
+        id = run;
+        refusal = error;
+    });
+    auto started = std::chrono::steady_clock::now();
+    online.waitUntilSent(kSendWaitSeconds);
+    pollUntil(
+        online, [&] { return answered; }, 1.0);
+    if (!answered) {
         std::printf(
-            "[online] the service has not taken the run yet; it waits in the outbox for the next start\n");
+            "[online] the service cannot take the run now; it waits in the outbox for the next start\n");
+    } else if (!refusal.empty()) {
+        std::printf("[online] the service refused the run: %s\n", refusal.c_str());
+    } else {
+        std::printf("[online] run %lld sent as %s; verifying\n", (long long)id, online.name().c_str());
+        std::fflush(stdout);
+        // The service plays the run again itself; its verdict is shown while there is time left.
+        RunStatus status;
+        while (std::chrono::steady_clock::now() - started < std::chrono::duration<double>(kSendWaitSeconds)) {
+            bool known = false;
+            online.fetchRun(id, [&](const RunStatus& value, const std::string&) {
+                known = true;
+                status = value;
+            });
+            pollUntil(
+                online, [&] { return known; }, 5.0);
+            if (status.status == "verified" || status.status == "refused") break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        if (status.status == "verified")
+            std::printf("[online] run %lld verified: %s\n", (long long)id, status.summary.c_str());
+        else if (status.status == "refused")
+            std::printf("[online] run %lld refused: %s\n", (long long)id, status.reason.c_str());
+        else
+            std::printf("[online] run %lld is still being verified\n", (long long)id);
+    }
     std::fflush(stdout);
 }

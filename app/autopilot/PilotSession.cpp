@@ -270,6 +270,10 @@ void Drive::startState(HostOptions& host) {
         SettingsSnapshot::restore(file_.settings);
     } else {
         unlockPlanet(planet_);
+        if (options_.startWithoutCoins) {
+            Settings::getInstance().setInt(keys::DataCoinCount, 0);
+            Settings::getInstance().flush();
+        }
         file_.buildId = PilotSession::buildId();
         // "autopilot=1" marks the run as the autopilot's on the online boards; the rest reads as given.
         file_.arguments = {"planet=" + planetText(planet_), "ship=" + std::to_string(int(ship_)),

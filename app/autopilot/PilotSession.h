@@ -21,6 +21,8 @@ struct PilotOptions {
     std::string pathOutPath; ///< write the ship's path through the battle here, as JSON ("" = none)
     /// Keep the autopilot's replay in the result (to send it to the online boards).
     bool keepReplay = false;
+    /// The autopilot starts holding no coins, so it can buy no bonus (the daily challenge's start).
+    bool startWithoutCoins = false;
     /// More "name=value" arguments for the autopilot's replay (the day of a daily challenge).
     std::vector<std::string> replayArguments;
     /// Seconds the run goes on after its outcome, without input, so the end-of-run panel shows

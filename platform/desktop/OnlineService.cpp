@@ -1,6 +1,7 @@
 #include "platform/online/OnlineService.h"
 
 #include "common/LogColor.h"
+#include "engine/host/headless/ReplayFile.h"
 #include "platform/desktop/HttpConnection.h"
 #include "platform/online/CallSign.h"
 #include "platform/online/PlayerSecret.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -113,7 +115,8 @@ struct OnlineService::Impl {
     std::condition_variable sent;
     std::deque<std::function<void()>> jobs;    ///< run on the network thread
     std::deque<std::function<void()>> answers; ///< run on the game thread by poll()
-    std::deque<std::string> handed;            ///< finished runs not yet in the outbox
+    /// Finished runs not yet in the outbox, each with whom to tell when the service answers for it.
+    std::deque<std::pair<std::string, Reply<int64_t>>> handed;
     bool stopping = false;
     bool busy = false;             ///< the network thread is working on a job or the outbox
     bool outboxDue = true;         ///< runs may be waiting (every start sends what earlier sessions left)
@@ -126,6 +129,7 @@ struct OnlineService::Impl {
     HttpConnection connection;
     RunOutbox outbox;
     std::deque<std::string> unsaved; ///< runs the outbox could not keep (full disk): sent from memory
+    std::map<uint64_t, Reply<int64_t>> replies; ///< by replay hash: told when the service answers
     std::string secret;
     bool registered = false;
     double retrySeconds = kFirstRetrySeconds;
@@ -145,6 +149,11 @@ struct OnlineService::Impl {
     /// Sends one run; false when the service cannot take it now (try again later).
     bool deliver(const std::string& replay, const std::string& label);
     void countWaiting();
+    /// Answers the submitter of `replay`, if it asked: the run's id, or why it was refused.
+    void tell(const std::string& replay, int64_t id, const std::string& error);
+    static uint64_t hashOf(const std::string& replay) {
+        return engine::ReplayFile::fnv1a(replay.data(), replay.size());
+    }
     /// Moves the runs handed over into the outbox (or, when it cannot keep them, into `unsaved`).
     void keepHanded();
 };
@@ -182,12 +191,13 @@ void OnlineService::Impl::run() {
 }
 
 void OnlineService::Impl::keepHanded() {
-    std::deque<std::string> runs;
+    std::deque<std::pair<std::string, Reply<int64_t>>> runs;
     {
         std::lock_guard<std::mutex> lock(mutex);
         runs.swap(handed);
     }
-    for (std::string& replay : runs) {
+    for (auto& [replay, reply] : runs) {
+        if (reply) replies[hashOf(replay)] = std::move(reply);
         std::string error;
         if (!outbox.add(replay, error).empty()) continue;
         LogColor::red("[ERROR] online: %s; the run is sent from memory", error.c_str());
@@ -263,10 +273,20 @@ bool OnlineService::Impl::ensureRegistered(std::string& error) {
     return true;
 }
 
+void OnlineService::Impl::tell(const std::string& replay, int64_t id, const std::string& error) {
+    auto waiting = replies.find(hashOf(replay));
+    if (waiting == replies.end()) return;
+    Reply<int64_t> reply = std::move(waiting->second);
+    replies.erase(waiting);
+    answer([reply, id, error] { reply(id, error); });
+}
+
 bool OnlineService::Impl::deliver(const std::string& replay, const std::string& label) {
     HttpAnswer answer = call("POST", "/api/runs", replay, kReplayType);
     Json body = Json::parse(answer.body, nullptr, false);
     int64_t id = body.is_object() ? number(body, "id") : 0;
+    if (answer.status == 202 || answer.status == 409) tell(replay, id, "");
+    if (answer.status == 400 || answer.status == 413) tell(replay, 0, describe(answer));
     switch (answer.status) {
     case 202:
         LogColor::green("[INFO] online: run %s sent, verifying as run %lld", label.c_str(), (long long)id);
@@ -372,6 +392,18 @@ void fetch(OnlineService::Impl& impl, std::string path, bool parse(const std::st
     });
 }
 
+bool runStatusFrom(const std::string& body, RunStatus& run) {
+    Json json = Json::parse(body, nullptr, false);
+    if (!json.is_object()) return false;
+    run.id = number(json, "id");
+    run.status = text(json, "status");
+    run.reason = text(json, "reason");
+    run.name = text(json, "name");
+    auto summary = json.find("summary");
+    if (summary != json.end() && summary->is_object()) run.summary = summary->dump();
+    return !run.status.empty();
+}
+
 bool keepBytes(const std::string& body, std::string& bytes) {
     bytes = body;
     return !bytes.empty();
@@ -400,10 +432,10 @@ bool validBoard(const std::string& board) {
 
 } // namespace
 
-void OnlineService::submitRun(std::string replay) {
+void OnlineService::submitRun(std::string replay, Reply<int64_t> reply) {
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
-        impl_->handed.push_back(std::move(replay));
+        impl_->handed.emplace_back(std::move(replay), std::move(reply));
         impl_->triedSinceHanded = false;
         ++impl_->waiting;
         impl_->outboxDue = true;
@@ -427,6 +459,10 @@ void OnlineService::fetchDaily(Reply<DailyChallenge> reply) {
 void OnlineService::fetchGhost(const std::string& day, Reply<DailyGhost> reply) {
     std::string query = validDay(day) ? "?day=" + day : "";
     fetch<DailyGhost>(*impl_, "/api/daily/ghost" + query, ghostFrom, std::move(reply));
+}
+
+void OnlineService::fetchRun(int64_t run, Reply<RunStatus> reply) {
+    fetch<RunStatus>(*impl_, "/api/runs/" + std::to_string(run), runStatusFrom, std::move(reply));
 }
 
 void OnlineService::fetchReplay(int64_t run, Reply<std::string> reply) {

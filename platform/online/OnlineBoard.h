@@ -41,3 +41,12 @@ struct DailyGhost {
     int every = 1;                               ///< frames between two points
     std::vector<std::pair<float, float>> points; ///< scene units
 };
+
+/// What the service says about one submitted run.
+struct RunStatus {
+    int64_t id = 0;
+    std::string status;  ///< "queued", "verified" or "refused"
+    std::string reason;  ///< why it was refused
+    std::string summary; ///< the summary the service recomputed, as JSON ("" until verified)
+    std::string name;    ///< the player's call sign
+};

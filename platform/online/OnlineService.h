@@ -40,8 +40,13 @@ class OnlineService {
     OnlineService(const OnlineService&) = delete;
     OnlineService& operator=(const OnlineService&) = delete;
 
-    /// Keeps a finished run's replay in the outbox and sends it.
-    void submitRun(std::string replay);
+    /// Keeps a finished run's replay in the outbox and sends it; `reply`, when given, hears the run's
+    /// id once the service has taken it, or why the service refused it (a run still waiting when the
+    /// program ends is sent at a later start, unheard).
+    void submitRun(std::string replay, Reply<int64_t> reply = nullptr);
+    /// Where the service stands with run `run`: queued, verified (with the summary it recomputed) or
+    /// refused (with the reason).
+    void fetchRun(int64_t run, Reply<RunStatus> reply);
     /// The top of `board` and the player's rank on it (`day` for the daily board, "" for today's).
     void fetchBoard(const std::string& board, const std::string& day, Reply<OnlineBoard> reply);
     /// Today's challenge.

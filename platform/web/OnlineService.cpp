@@ -12,7 +12,8 @@ std::unique_ptr<OnlineService> OnlineService::start(const Options&, std::string&
 
 OnlineService::OnlineService(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 OnlineService::~OnlineService() = default;
-void OnlineService::submitRun(std::string) {}
+void OnlineService::submitRun(std::string, Reply<int64_t>) {}
+void OnlineService::fetchRun(int64_t, Reply<RunStatus>) {}
 void OnlineService::fetchBoard(const std::string&, const std::string&, Reply<OnlineBoard>) {}
 void OnlineService::fetchDaily(Reply<DailyChallenge>) {}
 void OnlineService::fetchGhost(const std::string&, Reply<DailyGhost>) {}
