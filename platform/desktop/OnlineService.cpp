@@ -4,6 +4,7 @@
 #include "engine/host/headless/ReplayFile.h"
 #include "platform/desktop/HttpConnection.h"
 #include "platform/online/CallSign.h"
+#include "platform/online/OnlineJson.h"
 #include "platform/online/PlayerSecret.h"
 #include "platform/online/RunOutbox.h"
 
@@ -30,75 +31,7 @@ constexpr int kNameTries = 4;
 /// The service's words for a failed request: its "error" field, or the status, or the failure.
 std::string describe(const HttpAnswer& answer) {
     if (answer.status == 0) return "the service cannot be reached (" + answer.failure + ")";
-    Json body = Json::parse(answer.body, nullptr, false);
-    if (body.is_object() && body.contains("error") && body["error"].is_string())
-        return body["error"].get<std::string>();
-    return "the service answered " + std::to_string(answer.status);
-}
-
-// The JSON library reports a field of the wrong type by throwing; these read a field or a default.
-int64_t number(const Json& object, const char* key) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
-}
-std::string text(const Json& object, const char* key) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : "";
-}
-
-OnlineEntry entryFrom(const Json& object) {
-    OnlineEntry entry;
-    entry.rank = int(number(object, "rank"));
-    entry.name = text(object, "name");
-    entry.score = number(object, "score");
-    entry.kills = number(object, "kills");
-    entry.coins = number(object, "coins");
-    entry.frames = number(object, "frames");
-    entry.run = number(object, "run");
-    entry.date = text(object, "date");
-    auto autopilot = object.find("autopilot");
-    entry.autopilot = autopilot != object.end() && autopilot->is_boolean() && autopilot->get<bool>();
-    return entry;
-}
-
-bool boardFrom(const std::string& body, OnlineBoard& board) {
-    Json json = Json::parse(body, nullptr, false);
-    if (!json.is_object()) return false;
-    board.board = text(json, "board");
-    board.day = text(json, "day");
-    auto entries = json.find("entries");
-    if (entries != json.end() && entries->is_array()) {
-        for (const Json& entry : *entries) {
-            if (entry.is_object()) board.entries.push_back(entryFrom(entry));
-        }
-    }
-    auto me = json.find("me");
-    if (me != json.end() && me->is_object()) board.me = entryFrom(*me);
-    return true;
-}
-
-bool dailyFrom(const std::string& body, DailyChallenge& daily) {
-    Json json = Json::parse(body, nullptr, false);
-    if (!json.is_object()) return false;
-    daily.day = text(json, "day");
-    daily.seed = uint32_t(number(json, "seed"));
-    daily.planet = text(json, "planet");
-    daily.ship = text(json, "ship");
-    return !daily.day.empty() && !daily.planet.empty() && !daily.ship.empty();
-}
-
-bool ghostFrom(const std::string& body, DailyGhost& ghost) {
-    Json json = Json::parse(body, nullptr, false);
-    if (!json.is_object()) return false;
-    ghost.run = number(json, "run");
-    ghost.every = std::max<int64_t>(1, number(json, "every"));
-    auto points = json.find("points");
-    if (points == json.end() || !points->is_array()) return false;
-    for (const Json& point : *points) {
-        if (point.is_array() && point.size() == 2 && point[0].is_number() && point[1].is_number())
-            ghost.points.emplace_back(point[0].get<float>(), point[1].get<float>());
-    }
-    return true;
+    return OnlineJson::errorOf(answer.status, answer.body);
 }
 
 } // namespace
@@ -226,8 +159,7 @@ bool OnlineService::Impl::registerAs(const std::string& name, int& status, std::
         error = describe(answer);
         return false;
     }
-    Json body = Json::parse(answer.body, nullptr, false);
-    std::string held = body.is_object() ? text(body, "name") : "";
+    std::string held = OnlineJson::nameOf(answer.body);
     std::lock_guard<std::mutex> lock(mutex);
     confirmedName = held;
     return true;
@@ -283,8 +215,7 @@ void OnlineService::Impl::tell(const std::string& replay, int64_t id, const std:
 
 bool OnlineService::Impl::deliver(const std::string& replay, const std::string& label) {
     HttpAnswer answer = call("POST", "/api/runs", replay, kReplayType);
-    Json body = Json::parse(answer.body, nullptr, false);
-    int64_t id = body.is_object() ? number(body, "id") : 0;
+    int64_t id = OnlineJson::idOf(answer.body);
     if (answer.status == 202 || answer.status == 409) tell(replay, id, "");
     if (answer.status == 400 || answer.status == 413) tell(replay, 0, describe(answer));
     switch (answer.status) {
@@ -392,18 +323,6 @@ void fetch(OnlineService::Impl& impl, std::string path, bool parse(const std::st
     });
 }
 
-bool runStatusFrom(const std::string& body, RunStatus& run) {
-    Json json = Json::parse(body, nullptr, false);
-    if (!json.is_object()) return false;
-    run.id = number(json, "id");
-    run.status = text(json, "status");
-    run.reason = text(json, "reason");
-    run.name = text(json, "name");
-    auto summary = json.find("summary");
-    if (summary != json.end() && summary->is_object()) run.summary = summary->dump();
-    return !run.status.empty();
-}
-
 bool keepBytes(const std::string& body, std::string& bytes) {
     bytes = body;
     return !bytes.empty();
@@ -449,20 +368,20 @@ void OnlineService::fetchBoard(const std::string& board, const std::string& day,
         impl_->answer([reply, board] { reply({}, "there is no board \"" + board + "\""); });
         return;
     }
-    fetch<OnlineBoard>(*impl_, "/api/boards/" + board + boardQuery(day), boardFrom, std::move(reply));
+    fetch<OnlineBoard>(*impl_, "/api/boards/" + board + boardQuery(day), OnlineJson::board, std::move(reply));
 }
 
 void OnlineService::fetchDaily(Reply<DailyChallenge> reply) {
-    fetch<DailyChallenge>(*impl_, "/api/daily", dailyFrom, std::move(reply));
+    fetch<DailyChallenge>(*impl_, "/api/daily", OnlineJson::daily, std::move(reply));
 }
 
 void OnlineService::fetchGhost(const std::string& day, Reply<DailyGhost> reply) {
     std::string query = validDay(day) ? "?day=" + day : "";
-    fetch<DailyGhost>(*impl_, "/api/daily/ghost" + query, ghostFrom, std::move(reply));
+    fetch<DailyGhost>(*impl_, "/api/daily/ghost" + query, OnlineJson::ghost, std::move(reply));
 }
 
 void OnlineService::fetchRun(int64_t run, Reply<RunStatus> reply) {
-    fetch<RunStatus>(*impl_, "/api/runs/" + std::to_string(run), runStatusFrom, std::move(reply));
+    fetch<RunStatus>(*impl_, "/api/runs/" + std::to_string(run), OnlineJson::runStatus, std::move(reply));
 }
 
 void OnlineService::fetchReplay(int64_t run, Reply<std::string> reply) {
@@ -481,9 +400,8 @@ void OnlineService::rename(const std::string& name, Reply<std::string> reply) {
         std::string held;
         if (impl.ensureRegistered(error)) {
             HttpAnswer answer = impl.call("PUT", "/api/players/me/name", Json{{"name", name}}.dump());
-            Json body = Json::parse(answer.body, nullptr, false);
             if (answer.status == 200) {
-                held = body.is_object() ? text(body, "name") : name;
+                held = OnlineJson::nameOf(answer.body);
                 std::lock_guard<std::mutex> lock(impl.mutex);
                 impl.confirmedName = held;
             } else {

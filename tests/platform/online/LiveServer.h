@@ -20,7 +20,8 @@ class LiveServer {
   public:
     /// Starts a server over `database` ("sqlite:PATH") on `listen` (port 0 picks a free one); what it
     /// prints goes to `logPath`.
-    LiveServer(const std::string& database, const std::string& logPath, const std::string& listen = "127.0.0.1:0")
+    LiveServer(const std::string& database, const std::string& logPath,
+               const std::string& listen = "127.0.0.1:0")
         : log_(logPath) {
         start(database, listen);
     }
@@ -56,7 +57,8 @@ class LiveServer {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (log_ + ".err").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (log_ + ".err").c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
         if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         if (pid_ > 0) url_ = readAddress();

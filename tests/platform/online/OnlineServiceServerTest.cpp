@@ -5,8 +5,8 @@
 
 #include "app/autopilot/PilotSession.h"
 #include "engine/storage/TempDirectory.h"
-#include "platform/online/RunOutbox.h"
 #include "platform/online/LiveServer.h"
+#include "platform/online/RunOutbox.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,8 @@ class OnlineServiceServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         server = std::make_unique<LiveServer>(database(), serverDir.file("server.log"));
-        ASSERT_NE(server->url(), "") << "quillfire-server did not start; see " << serverDir.file("server.log");
+        ASSERT_NE(server->url(), "") << "quillfire-server did not start; see "
+                                     << serverDir.file("server.log");
     }
     std::string database() const { return "sqlite:" + serverDir.file("boards.db"); }
 
@@ -207,8 +208,8 @@ TEST_F(OnlineServiceServerTest, AForgedRunIsRefusedWithTheServicesReasonAndSetAs
     EXPECT_NE(refusal, "");
     RunOutbox outbox(folder.file(RunOutbox::kFolderName));
     EXPECT_TRUE(outbox.pending().empty()) << "a refused run must not be sent again";
-    EXPECT_TRUE(std::filesystem::exists(folder.file(std::string(RunOutbox::kFolderName) + "/" +
-                                                    RunOutbox::kRefusedFolderName)));
+    EXPECT_TRUE(std::filesystem::exists(
+        folder.file(std::string(RunOutbox::kFolderName) + "/" + RunOutbox::kRefusedFolderName)));
 }
 
 } // namespace
