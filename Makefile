@@ -93,7 +93,9 @@ serve-web: web
 
 # The site in Debian's chromium, headless, through puppeteer-core.
 test-web: web
-	bash engine/host/web/test/run.sh $(WEB_BUILD)/site
+	cmake --build $(BUILD) -j $(JOBS) --target quillfire quillfire-server
+	QF_SERVER_EXE=$(abspath $(BUILD))/quillfire-server QF_GAME_EXE=$(abspath $(BUILD))/quillfire \
+	  bash engine/host/web/test/run.sh $(WEB_BUILD)/site
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

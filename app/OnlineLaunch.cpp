@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string_view>
-#include <thread>
 
 namespace {
 
@@ -18,7 +17,7 @@ template <class Done> bool pollUntil(OnlineService& online, Done done, double se
                                                std::chrono::duration<double>(seconds));
     while (!done() && std::chrono::steady_clock::now() < until) {
         online.poll();
-        if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done()) OnlineService::pause(0.01);
     }
     return done();
 }
@@ -113,7 +112,7 @@ void OnlineLaunch::send(OnlineService& online, const PilotResult& result) {
             pollUntil(
                 online, [&] { return known; }, 5.0);
             if (status.status == "verified" || status.status == "refused") break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            OnlineService::pause(0.25);
         }
         if (status.status == "verified")
             std::printf("[online] run %lld verified: %s\n", (long long)id, status.summary.c_str());

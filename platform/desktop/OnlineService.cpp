@@ -443,3 +443,7 @@ bool OnlineService::waitUntilSent(double seconds) {
     });
     return impl_->waiting == 0;
 }
+
+void OnlineService::pause(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}

@@ -73,7 +73,6 @@ bool readGhost(const std::string& body, DailyGhost& ghost) {
     return true;
 }
 
-
 } // namespace
 
 bool OnlineJson::board(const std::string& body, OnlineBoard& board) {

@@ -68,6 +68,10 @@ class OnlineService {
     /// never for the frame.
     bool waitUntilSent(double seconds);
 
+    /// Waits `seconds` letting the answers come in (the browser's page runs meanwhile); for a program
+    /// before or after its run, never for the frame.
+    static void pause(double seconds);
+
     struct Impl;
 
   private:

@@ -6,9 +6,9 @@
   // URL option -> program option; a flag when the value is "1".
   const OPTIONS = {
     seed: '--seed', planet: '--planet', ship: '--ship', frames: '--frames', lang: '--lang',
-    autopilot: '--autopilot', novideo: '--no-video',
+    autopilot: '--autopilot', novideo: '--no-video', server: '--server', name: '--name', daily: '--daily',
   };
-  const FLAGS = new Set(['autopilot', 'novideo']);
+  const FLAGS = new Set(['autopilot', 'novideo', 'daily']);
   const args = [];
   // (No destructuring here: the compiler's JavaScript minifier predates it.)
   for (const name of Object.keys(OPTIONS)) {
@@ -17,6 +17,8 @@
     const value = params.get(name);
     if (FLAGS.has(name)) {
       if (value === '1' || value === 'true' || value === '') args.push(option);
+    } else if (name === 'server' && value === '') {
+      args.push(option, location.origin); // "?server" alone: the service that served the page
     } else {
       args.push(option, value);
     }
