@@ -16,5 +16,6 @@ void DesktopOverlays::attach(DesktopPlatformBridge& bridge) {
         if (!SponsorCountdown::play(network))
             LogColor::red("[ERROR] %s video: no scene to show it on, or one is playing", network.c_str());
     };
+    LeaderboardOverlay::setWatchHandler([&bridge](int64_t run) { bridge.watchRun(run); });
     bridge.onShareSaved = [](const std::string& imagePath) { SavedNotice::show(imagePath); };
 }

@@ -3,6 +3,9 @@
 #include "common/LogColor.h"
 #include "engine/storage/Settings.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 std::string orSettingsFolder(std::string directory) {
@@ -124,4 +127,21 @@ void DesktopPlatformBridge::sendEvent(const std::string& category, const std::st
 
 void DesktopPlatformBridge::rateApp() {
     LogColor::green("[INFO] rate app: no store page on desktop");
+}
+
+void DesktopPlatformBridge::watchRun(int64_t run) {
+    if (!online_) return;
+    online_->fetchReplay(run, [this, run](const std::string& replay, const std::string& problem) {
+        if (!problem.empty()) {
+            LogColor::red("[ERROR] online: cannot watch run %lld: %s", (long long)run, problem.c_str());
+            return;
+        }
+        // A download to watch, not a record to keep: written plainly, never synced on the frame.
+        std::error_code ec;
+        std::filesystem::create_directories(dataDirectory_ + "/watch", ec);
+        const std::string path = dataDirectory_ + "/watch/run-" + std::to_string(run) + ".qfr";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << replay;
+        LogColor::green("[INFO] online: watching run %lld", (long long)run);
+        if (onWatchReplay) onWatchReplay(run, path, online_->server());
+    });
 }

@@ -67,6 +67,9 @@ class DesktopPlatformBridge final : public PlatformBridge {
     void setOnline(std::unique_ptr<OnlineService> online) { online_ = std::move(online); }
     /// The games service's client; null without one.
     OnlineService* online() const { return online_.get(); }
+    /// Downloads run `run`'s replay from the service into the data folder, then hands it to
+    /// onWatchReplay; a failure is logged.
+    void watchRun(int64_t run);
     /// Delivers the service's answers; the game calls it once per frame.
     void pollOnline();
     /// The service's name for a local board id ("" when it has none).
@@ -74,6 +77,8 @@ class DesktopPlatformBridge final : public PlatformBridge {
 
     /// Draws the leaderboard overlay with both boards.
     std::function<void(const std::vector<Leaderboard>& boards)> onShowLeaderboard;
+    /// Plays a downloaded top run (`replayPath`, run `run` of the service at `server`).
+    std::function<void(int64_t run, const std::string& replayPath, const std::string& server)> onWatchReplay;
     /// Redraws an open leaderboard overlay when online boards come in (does nothing once it is closed).
     std::function<void(const std::vector<Leaderboard>& boards)> onUpdateLeaderboard;
     /// Shows the sponsor countdown for a network ("Unity" or "AdColony") and calls

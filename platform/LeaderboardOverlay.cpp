@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <string_view>
 
@@ -27,6 +28,7 @@ constexpr Color3B kDateColor{150, 160, 170};
 constexpr Color3B kHintColor{120, 130, 140};
 constexpr Color3B kNameColor{255, 220, 120};
 constexpr Color3B kMineColor{0, 255, 255};
+constexpr Color3B kWatchColor{27, 227, 139};
 
 /// The name shown for each board id.
 struct BoardTitle {
@@ -92,6 +94,7 @@ std::string LeaderboardOverlay::dateText(int64_t seconds) {
 }
 
 void LeaderboardOverlay::build(const std::vector<DesktopPlatformBridge::Leaderboard>& boards) {
+    watchButtons.clear();
     Size visible = Director::getInstance().getVisibleSize();
     width = visible.width;
     height = visible.height;
@@ -230,5 +233,33 @@ void LeaderboardOverlay::addOnlineRow(const OnlineEntry& entry, float y, bool mi
             {0.52f * width, y}, {1.0f, 0.5f});
     addText(name, mine ? OverlayText::font() : nameFont(name), 22.0f, mine ? kMineColor : kNameColor,
             {0.54f * width, y}, {0.0f, 0.5f});
-    addText(std::to_string(entry.score), digits, 24.0f, kScoreColor, {0.94f * width, y}, {1.0f, 0.5f});
+    addText(std::to_string(entry.score), digits, 24.0f, kScoreColor, {0.84f * width, y}, {1.0f, 0.5f});
+    if (entry.run <= 0) return;
+    addText(OverlayText::get(OVERLAY_WATCH), OverlayText::font(), 18.0f, kWatchColor, {0.955f * width, y},
+            {1.0f, 0.5f});
+    watchButtons.push_back({{0.91f * width, y}, {0.06f * width, 0.5f * kRowHeight * scale}, entry.run});
+}
+
+namespace {
+
+std::function<void(int64_t)>& watchHandler() {
+    static std::function<void(int64_t)> handler;
+    return handler;
+}
+
+} // namespace
+
+void LeaderboardOverlay::setWatchHandler(std::function<void(int64_t run)> handler) {
+    watchHandler() = std::move(handler);
+}
+
+void LeaderboardOverlay::onTapAt(const Vec2& where) {
+    for (const WatchButton& button : watchButtons) {
+        if (std::abs(where.x - button.centre.x) > button.half.x ||
+            std::abs(where.y - button.centre.y) > button.half.y)
+            continue;
+        if (watchHandler()) watchHandler()(button.run);
+        return;
+    }
+    close();
 }

@@ -5,6 +5,7 @@
 #include "platform/ModalOverlay.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ class LeaderboardOverlay : public ModalOverlay {
     static LeaderboardOverlay* show(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
     /// Redraws the overlay already open with `boards` (online answers that came in); null when none is open.
     static LeaderboardOverlay* refresh(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
+    /// Called with a run's id when its watch button is tapped (the bridge fetches and plays it).
+    static void setWatchHandler(std::function<void(int64_t run)> handler);
     /// Rows each column shows when the online boards stand beside the local ones.
     static constexpr int kRowsBesideOnline = 4;
     /// The date column of a score recorded at `seconds` since the Unix epoch: local "YYYY-MM-DD".
@@ -30,6 +33,8 @@ class LeaderboardOverlay : public ModalOverlay {
   protected:
     LeaderboardOverlay() = default;
     void onTap() override { close(); }
+    /// A tap on a top run's watch button watches it; anywhere else closes the overlay.
+    void onTapAt(const engine::Vec2& where) override;
     void onBackKey() override { close(); }
 
   private:
@@ -47,4 +52,11 @@ class LeaderboardOverlay : public ModalOverlay {
 
     float width = 0.0f, height = 0.0f, scale = 1.0f;
     bool online = false; ///< two columns: this device's scores and the online board
+    /// The watch buttons: where each sits (scene units, half extents) and the run it plays.
+    struct WatchButton {
+        engine::Vec2 centre;
+        engine::Vec2 half;
+        int64_t run = 0;
+    };
+    std::vector<WatchButton> watchButtons;
 };

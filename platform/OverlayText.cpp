@@ -34,6 +34,7 @@ constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
     {OVERLAY_YOU, "You", "나"},
     {OVERLAY_LOADING, "Loading", "불러오는 중"},
     {OVERLAY_OFFLINE, "Offline", "오프라인"},
+    {OVERLAY_WATCH, "Watch", "보기"},
 }};
 
 } // namespace

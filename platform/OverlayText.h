@@ -22,6 +22,7 @@ enum _overlayword {
     OVERLAY_YOU,
     OVERLAY_LOADING,
     OVERLAY_OFFLINE,
+    OVERLAY_WATCH,
     OVERLAY_WORD_COUNT,
 };
 

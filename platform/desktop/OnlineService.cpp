@@ -279,10 +279,11 @@ std::unique_ptr<OnlineService> OnlineService::start(const Options& options, std:
     impl->countWaiting();
     Impl* raw = impl.get();
     impl->worker = std::thread([raw] { raw->run(); });
-    return std::unique_ptr<OnlineService>(new OnlineService(std::move(impl)));
+    return std::unique_ptr<OnlineService>(new OnlineService(std::move(impl), options.server));
 }
 
-OnlineService::OnlineService(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+OnlineService::OnlineService(std::unique_ptr<Impl> impl, std::string server)
+    : impl_(std::move(impl)), server_(std::move(server)) {}
 
 OnlineService::~OnlineService() {
     {

@@ -61,6 +61,8 @@ class OnlineService {
     void poll();
     /// The player's call sign as the service last confirmed it ("" before registering).
     std::string name() const;
+    /// The service's URL, as given.
+    const std::string& server() const { return server_; }
     /// Runs still waiting in the outbox.
     size_t waitingRuns() const;
     /// Blocks until every run handed over has been tried (sent, or kept in the outbox when the service
@@ -75,6 +77,7 @@ class OnlineService {
     struct Impl;
 
   private:
-    explicit OnlineService(std::unique_ptr<Impl> impl);
+    OnlineService(std::unique_ptr<Impl> impl, std::string server);
     std::unique_ptr<Impl> impl_;
+    std::string server_;
 };

@@ -113,10 +113,11 @@ std::unique_ptr<OnlineService> OnlineService::start(const Options& options, std:
     for (int i = 0; i < kGeneratedNames; ++i)
         names += (i ? "\n" : "") + CallSign::generate(draw(), options.korean);
     qf_online_start((address.origin() + address.base).c_str(), options.wantedName.c_str(), names.c_str());
-    return std::unique_ptr<OnlineService>(new OnlineService(std::make_unique<Impl>()));
+    return std::unique_ptr<OnlineService>(new OnlineService(std::make_unique<Impl>(), options.server));
 }
 
-OnlineService::OnlineService(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+OnlineService::OnlineService(std::unique_ptr<Impl> impl, std::string server)
+    : impl_(std::move(impl)), server_(std::move(server)) {}
 OnlineService::~OnlineService() = default;
 
 void OnlineService::submitRun(std::string replay, Reply<int64_t> reply) {

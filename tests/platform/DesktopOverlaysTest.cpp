@@ -12,9 +12,12 @@
 #include "platform/OverlayText.h"
 #include "platform/SavedNotice.h"
 #include "platform/SponsorCountdown.h"
+#include "platform/online/LiveServer.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -147,6 +150,55 @@ TEST_F(DesktopOverlaysTest, OnlineBoardsStandBesideTheLocalOnesAndSayWhenTheServ
         desktop->pollOnline();
     }
     EXPECT_EQ(overlayTagged(LeaderboardOverlay::kTag), nullptr);
+}
+
+TEST_F(DesktopOverlaysTest, AVerifiedRunShowsOnTheOnlineBoardAndItsWatchButtonFetchesItsReplay) {
+    TempDirectory serverDir, pilotDir;
+    LiveServer server("sqlite:" + serverDir.file("boards.db"), serverDir.file("server.log"));
+    ASSERT_NE(server.url(), "");
+    // A verified planet-1 clear by another player, sent by the game's own command line.
+    std::string command = std::string(QF_QUILLFIRE_EXE) +
+                          " --headless --autopilot --planet 1 --seed 3 --server " + server.url() +
+                          " --name \"Rival 9\" --data-dir " + pilotDir.path() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    OnlineService::Options options;
+    options.server = server.url();
+    options.dataDirectory = dir.path();
+    std::string error;
+    desktop->setOnline(OnlineService::start(options, error));
+    ASSERT_NE(desktop->online(), nullptr) << error;
+    std::string watched;
+    int64_t watchedRun = 0;
+    desktop->onWatchReplay = [&](int64_t run, const std::string& path, const std::string&) {
+        watchedRun = run;
+        std::ifstream in(path, std::ios::binary);
+        watched.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    ASSERT_TRUE(open());
+    desktop->showLeaderboards();
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1000 && !contains(texts, "Rival 9"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        desktop->pollOnline();
+        texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
+    }
+    ASSERT_TRUE(contains(texts, "Rival 9")) << "the conquest board's verified run never showed";
+    screenshot("leaderboard-online.png");
+    engine::Node* watch = nullptr;
+    for (engine::Node* child : overlayTagged(LeaderboardOverlay::kTag)->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        if (label && label->getString() == "Watch") watch = label;
+    }
+    ASSERT_NE(watch, nullptr);
+    engine::Vec2 at = watch->getPosition();
+    host->tap({at.x - 10.0f, at.y});
+    for (int i = 0; i < 1000 && watched.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        desktop->pollOnline();
+    }
+    EXPECT_GT(watchedRun, 0);
+    EXPECT_EQ(watched.rfind("QFREPLAY", 0), 0u) << watched.substr(0, 40);
+    EXPECT_NE(overlayTagged(LeaderboardOverlay::kTag), nullptr) << "watching keeps the boards open";
 }
 
 TEST_F(DesktopOverlaysTest, EveryOverlayWordHasItsGlyphsInItsFont) {
