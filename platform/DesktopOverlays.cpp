@@ -17,5 +17,11 @@ void DesktopOverlays::attach(DesktopPlatformBridge& bridge) {
             LogColor::red("[ERROR] %s video: no scene to show it on, or one is playing", network.c_str());
     };
     LeaderboardOverlay::setWatchHandler([&bridge](int64_t run) { bridge.watchRun(run); });
+    LeaderboardOverlay::setPlayerSource(
+        [&bridge]() -> std::optional<LeaderboardOverlay::Player> {
+            if (!bridge.online()) return std::nullopt;
+            return LeaderboardOverlay::Player{bridge.shownName(), bridge.nameNote()};
+        },
+        [&bridge] { bridge.askName(); });
     bridge.onShareSaved = [](const std::string& imagePath) { SavedNotice::show(imagePath); };
 }

@@ -1,7 +1,10 @@
 #include "platform/DesktopPlatformBridge.h"
 
 #include "common/LogColor.h"
+#include "engine/host/TextPrompt.h"
 #include "engine/storage/Settings.h"
+#include "platform/OverlayText.h"
+#include "platform/online/CallSign.h"
 
 #include <filesystem>
 #include <fstream>
@@ -144,4 +147,33 @@ void DesktopPlatformBridge::watchRun(int64_t run) {
         LogColor::green("[INFO] online: watching run %lld", (long long)run);
         if (onWatchReplay) onWatchReplay(run, path, online_->server());
     });
+}
+
+std::string DesktopPlatformBridge::shownName() const {
+    if (engine::TextPrompt::active()) return engine::TextPrompt::text() + "_";
+    return online_ ? online_->name() : "";
+}
+
+void DesktopPlatformBridge::askName() {
+    if (!online_) return;
+    engine::TextPrompt::Request request;
+    request.title = OverlayText::get(OVERLAY_NAME_PROMPT);
+    request.text = online_->name();
+    request.maxCharacters = CallSign::kMaxLength;
+    request.onEdit = [this](const std::string&) {
+        if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
+    };
+    request.onDone = [this](const std::optional<std::string>& name) {
+        if (name && *name != online_->name()) {
+            online_->rename(*name, [this](const std::string&, const std::string& problem) {
+                nameNote_ = problem;
+                if (!problem.empty()) LogColor::red("[ERROR] online: %s", problem.c_str());
+                if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
+            });
+        }
+        if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
+    };
+    nameNote_.clear();
+    engine::TextPrompt::ask(std::move(request));
+    if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
 }

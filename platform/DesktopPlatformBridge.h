@@ -70,6 +70,12 @@ class DesktopPlatformBridge final : public PlatformBridge {
     /// Downloads run `run`'s replay from the service into the data folder, then hands it to
     /// onWatchReplay; a failure is logged.
     void watchRun(int64_t run);
+    /// Asks the player for a new call sign (the host's text prompt) and takes it on the service.
+    void askName();
+    /// The name the overlay shows: being typed (with a cursor) while the prompt is open, else the one
+    /// the service holds ("" before it answered); `note` says why a new name was refused.
+    std::string shownName() const;
+    const std::string& nameNote() const { return nameNote_; }
     /// Delivers the service's answers; the game calls it once per frame.
     void pollOnline();
     /// The service's name for a local board id ("" when it has none).
@@ -103,6 +109,7 @@ class DesktopPlatformBridge final : public PlatformBridge {
     bool videoAvailable_ = true;
     std::string lastSharedImage_;
     std::vector<Leaderboard> shownBoards_;  ///< what the overlay last showed, filled in as answers come
+    std::string nameNote_;                  ///< why the last new name was refused
     uint64_t boardsAsked_ = 0;              ///< which showing the answers in flight belong to
     std::unique_ptr<OnlineService> online_; // last: its thread stops before anything above goes
 };

@@ -29,6 +29,7 @@ constexpr Color3B kHintColor{120, 130, 140};
 constexpr Color3B kNameColor{255, 220, 120};
 constexpr Color3B kMineColor{0, 255, 255};
 constexpr Color3B kWatchColor{27, 227, 139};
+constexpr Color3B kNoteColor{255, 120, 120};
 
 /// The name shown for each board id.
 struct BoardTitle {
@@ -57,6 +58,26 @@ constexpr float kHeaderHeight = 52.0f;
 constexpr float kRowHeight = 36.0f;
 constexpr float kBoardGap = 36.0f;
 constexpr float kHintY = 1110.0f;
+constexpr float kPlayerY = 140.0f;
+
+std::function<void(int64_t)>& watchHandler() {
+    static std::function<void(int64_t)> handler;
+    return handler;
+}
+
+struct PlayerSource {
+    std::function<std::optional<LeaderboardOverlay::Player>()> read;
+    std::function<void()> changeName;
+};
+
+PlayerSource& playerSource() {
+    static PlayerSource source;
+    return source;
+}
+
+bool inside(const Vec2& where, const Vec2& centre, const Vec2& half) {
+    return std::abs(where.x - centre.x) <= half.x && std::abs(where.y - centre.y) <= half.y;
+}
 
 } // namespace
 
@@ -111,6 +132,12 @@ void LeaderboardOverlay::build(const std::vector<DesktopPlatformBridge::Leaderbo
     online = false;
     for (const DesktopPlatformBridge::Leaderboard& board : boards) online = online || board.onlineAsked;
     float top = kFirstBoardY;
+    nameButtonHalf = {};
+    std::optional<Player> player = playerSource().read ? playerSource().read() : std::nullopt;
+    if (online && player) {
+        addPlayerLine(*player);
+        top += 0.5f * kRowHeight;
+    }
     for (const DesktopPlatformBridge::Leaderboard& board : boards) top = addBoard(board, top) + kBoardGap;
     addText(OverlayText::get(OVERLAY_TAP_TO_CLOSE), font, 26.0f, kHintColor,
             {0.5f * width, height - kHintY * scale}, {0.5f, 0.5f});
@@ -240,26 +267,38 @@ void LeaderboardOverlay::addOnlineRow(const OnlineEntry& entry, float y, bool mi
     watchButtons.push_back({{0.91f * width, y}, {0.06f * width, 0.5f * kRowHeight * scale}, entry.run});
 }
 
-namespace {
-
-std::function<void(int64_t)>& watchHandler() {
-    static std::function<void(int64_t)> handler;
-    return handler;
-}
-
-} // namespace
-
 void LeaderboardOverlay::setWatchHandler(std::function<void(int64_t run)> handler) {
     watchHandler() = std::move(handler);
 }
 
+void LeaderboardOverlay::setPlayerSource(std::function<std::optional<Player>()> source,
+                                         std::function<void()> changeName) {
+    playerSource() = {std::move(source), std::move(changeName)};
+}
+
 void LeaderboardOverlay::onTapAt(const Vec2& where) {
+    if (nameButtonHalf.x > 0.0f && inside(where, nameButtonCentre, nameButtonHalf)) {
+        if (playerSource().changeName) playerSource().changeName();
+        return;
+    }
     for (const WatchButton& button : watchButtons) {
-        if (std::abs(where.x - button.centre.x) > button.half.x ||
-            std::abs(where.y - button.centre.y) > button.half.y)
-            continue;
+        if (!inside(where, button.centre, button.half)) continue;
         if (watchHandler()) watchHandler()(button.run);
         return;
     }
     close();
+}
+
+void LeaderboardOverlay::addPlayerLine(const Player& player) {
+    float y = height - kPlayerY * scale;
+    addText(OverlayText::get(OVERLAY_YOU) + ": ", OverlayText::font(), 22.0f, kDateColor, {0.08f * width, y},
+            {0.0f, 0.5f});
+    addText(player.name, nameFont(player.name), 22.0f, kMineColor, {0.2f * width, y}, {0.0f, 0.5f});
+    addText(OverlayText::get(OVERLAY_CHANGE_NAME), OverlayText::font(), 20.0f, kWatchColor,
+            {0.92f * width, y}, {1.0f, 0.5f});
+    nameButtonCentre = {0.8f * width, y};
+    nameButtonHalf = {0.14f * width, 0.5f * kRowHeight * scale};
+    if (!player.note.empty())
+        addText(player.note, OverlayText::font(), 16.0f, kNoteColor,
+                {0.5f * width, y - 0.7f * kRowHeight * scale}, {0.5f, 0.5f});
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ class LeaderboardOverlay : public ModalOverlay {
     static LeaderboardOverlay* show(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
     /// Redraws the overlay already open with `boards` (online answers that came in); null when none is open.
     static LeaderboardOverlay* refresh(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
+    /// The player as the online boards know them: the name shown (being typed, while it is) and a
+    /// note under it (why a new name was refused).
+    struct Player {
+        std::string name;
+        std::string note;
+    };
+    /// Where the overlay reads the player from (nullopt: no games service, no name line); the name
+    /// line's button calls `changeName`.
+    static void setPlayerSource(std::function<std::optional<Player>()> source,
+                                std::function<void()> changeName);
     /// Called with a run's id when its watch button is tapped (the bridge fetches and plays it).
     static void setWatchHandler(std::function<void(int64_t run)> handler);
     /// Rows each column shows when the online boards stand beside the local ones.
@@ -59,4 +70,7 @@ class LeaderboardOverlay : public ModalOverlay {
         int64_t run = 0;
     };
     std::vector<WatchButton> watchButtons;
+    /// The name line's button: where it sits (scene units, half extents); zero when there is none.
+    engine::Vec2 nameButtonCentre, nameButtonHalf;
+    void addPlayerLine(const Player& player);
 };

@@ -35,6 +35,8 @@ constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
     {OVERLAY_LOADING, "Loading", "불러오는 중"},
     {OVERLAY_OFFLINE, "Offline", "오프라인"},
     {OVERLAY_WATCH, "Watch", "보기"},
+    {OVERLAY_CHANGE_NAME, "Change name", "이름 바꾸기"},
+    {OVERLAY_NAME_PROMPT, "Your name on the online boards", "온라인 순위표에 쓸 이름"},
 }};
 
 } // namespace

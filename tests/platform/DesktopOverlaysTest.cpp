@@ -6,6 +6,7 @@
 
 #include "app/GameApplication.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/host/TextPrompt.h"
 #include "platform/DesktopOverlays.h"
 #include "platform/DesktopPlatformBridge.h"
 #include "platform/LeaderboardOverlay.h"
@@ -71,6 +72,17 @@ class DesktopOverlaysTest : public MenuFixture {
         std::string file = (wanted != nullptr ? std::string(wanted) : dir.path()) + "/" + name;
         EXPECT_TRUE(host->saveScreenshot(file)) << file;
         engine::Director::getInstance().setRenderer(nullptr);
+    }
+
+    /// Taps just inside the right-aligned overlay label reading `text` (the overlay's buttons).
+    void tapLabel(const std::string& text) {
+        engine::Node* found = nullptr;
+        for (engine::Node* child : overlayTagged(LeaderboardOverlay::kTag)->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            if (label && label->getString() == text) found = label;
+        }
+        ASSERT_NE(found, nullptr) << text;
+        host->tap({found->getPosition().x - 10.0f, found->getPosition().y});
     }
 
     DesktopPlatformBridge* desktop = nullptr;
@@ -184,14 +196,7 @@ TEST_F(DesktopOverlaysTest, AVerifiedRunShowsOnTheOnlineBoardAndItsWatchButtonFe
     }
     ASSERT_TRUE(contains(texts, "Rival 9")) << "the conquest board's verified run never showed";
     screenshot("leaderboard-online.png");
-    engine::Node* watch = nullptr;
-    for (engine::Node* child : overlayTagged(LeaderboardOverlay::kTag)->getChildren()) {
-        auto* label = dynamic_cast<engine::Label*>(child);
-        if (label && label->getString() == "Watch") watch = label;
-    }
-    ASSERT_NE(watch, nullptr);
-    engine::Vec2 at = watch->getPosition();
-    host->tap({at.x - 10.0f, at.y});
+    tapLabel("Watch");
     for (int i = 0; i < 1000 && watched.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         desktop->pollOnline();
@@ -199,6 +204,29 @@ TEST_F(DesktopOverlaysTest, AVerifiedRunShowsOnTheOnlineBoardAndItsWatchButtonFe
     EXPECT_GT(watchedRun, 0);
     EXPECT_EQ(watched.rfind("QFREPLAY", 0), 0u) << watched.substr(0, 40);
     EXPECT_NE(overlayTagged(LeaderboardOverlay::kTag), nullptr) << "watching keeps the boards open";
+
+    // The name button opens the host's text prompt; a taken name is refused in words, a free one held.
+    int prompts = 0;
+    engine::TextPrompt::setBackend({[&](const engine::TextPrompt::Request&) { ++prompts; }, [] {}});
+    auto rename = [&](const std::string& name, const std::string& expected) {
+        tapLabel("Change name");
+        ASSERT_TRUE(engine::TextPrompt::active());
+        while (!engine::TextPrompt::text().empty()) engine::TextPrompt::erase();
+        engine::TextPrompt::type(name);
+        EXPECT_TRUE(contains(textsOf(overlayTagged(LeaderboardOverlay::kTag)), name + "_"));
+        engine::TextPrompt::finish(true);
+        for (int i = 0; i < 1000 && !contains(texts, expected); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            desktop->pollOnline();
+            texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
+        }
+        EXPECT_TRUE(contains(texts, expected)) << name;
+    };
+    rename("Rival 9", "the name \"Rival 9\" is taken");
+    rename("Ace 민수", "Ace 민수");
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(desktop->online()->name(), "Ace 민수");
+    engine::TextPrompt::setBackend({});
 }
 
 TEST_F(DesktopOverlaysTest, EveryOverlayWordHasItsGlyphsInItsFont) {
