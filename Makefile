@@ -97,6 +97,18 @@ test-web: web
 	QF_SERVER_EXE=$(abspath $(BUILD))/quillfire-server QF_GAME_EXE=$(abspath $(BUILD))/quillfire \
 	  bash engine/host/web/test/run.sh $(WEB_BUILD)/site
 
+# The online boards with the web build on one origin: the site at /, the service at /api/, kept in
+# the SQLite file SERVE_DB. Prints the address; SERVE_LISTEN=0.0.0.0:8643 opens it to the LAN.
+# Ctrl-C stops it.
+SERVE_DB ?= $(BUILD)/quillfire-server.db
+SERVE_LISTEN ?= 127.0.0.1:8643
+SERVE_WORKERS ?= 2
+.PHONY: serve
+serve: web
+	cmake --build $(BUILD) -j $(JOBS) --target quillfire quillfire-server
+	$(BUILD)/quillfire-server --db sqlite:$(SERVE_DB) --listen $(SERVE_LISTEN) --site $(WEB_BUILD)/site \
+	  --workers $(SERVE_WORKERS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

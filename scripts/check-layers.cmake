@@ -17,7 +17,8 @@ set(layers
   "stage"
   "battle"
   "menu"
-  "app")
+  "app"
+  "server")
 
 set(rank_of_folder "")
 set(rank 0)
@@ -52,7 +53,8 @@ file(GLOB_RECURSE sources RELATIVE "${CMAKE_CURRENT_LIST_DIR}/.."
   "${CMAKE_CURRENT_LIST_DIR}/../combat/*.h" "${CMAKE_CURRENT_LIST_DIR}/../combat/*.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/../stage/*.h" "${CMAKE_CURRENT_LIST_DIR}/../stage/*.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/../battle/*.h" "${CMAKE_CURRENT_LIST_DIR}/../battle/*.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/../menu/*.h" "${CMAKE_CURRENT_LIST_DIR}/../menu/*.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/../menu/*.h" "${CMAKE_CURRENT_LIST_DIR}/../menu/*.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/../server/*.h" "${CMAKE_CURRENT_LIST_DIR}/../server/*.cpp")
 
 set(violations 0)
 foreach(source IN LISTS sources)

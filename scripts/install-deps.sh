@@ -10,7 +10,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri
   lame fonts-nanum fonts-dotgothic16 fonts-dejavu-core
-  libcpp-httplib-dev nlohmann-json3-dev libssl-dev libbrotli-dev ca-certificates
+  # The online boards' server (server/): HTTP, JSON, PostgreSQL's client and server (the tests make
+  # their own cluster), SHA-256 and the HTTPS test's certificate.
+  libcpp-httplib-dev nlohmann-json3-dev libpqxx-dev libssl-dev postgresql openssl
+  # The online boards' client: brotli's headers (cpp-httplib's carries its inline code) and the
+  # system's certificates the https client checks against.
+  libbrotli-dev ca-certificates
 )
 if [ "${1:-}" = "--web" ]; then
   # The compiler, its JavaScript tools' parser, apt-get source's unpacker, tclsh for SQLite's

@@ -18,7 +18,8 @@ using nlohmann::json;
 
 void reply(httplib::Response& response, int status, const json& body) {
     response.status = status;
-    response.set_content(body.dump(), "application/json");
+    // Text a request brought (a replay's arguments, say) may not be UTF-8: such bytes are replaced.
+    response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
 void fail(httplib::Response& response, int status, const std::string& error) {
@@ -129,7 +130,14 @@ void ApiServer::routes() {
     });
     auto route = [this](void (ApiServer::*handler)(const httplib::Request&, httplib::Response&)) {
         return [this, handler](const httplib::Request& request, httplib::Response& response) {
-            (this->*handler)(request, response);
+            // A failing store (a lost database, say) is a 500 with words, never the process's end.
+            try {
+                (this->*handler)(request, response);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "quillfire-server: %s %s failed: %s\n", request.method.c_str(),
+                             request.path.c_str(), e.what());
+                fail(response, 500, "the service failed; try again later");
+            }
         };
     };
     http.Post("/api/players", route(&ApiServer::registerPlayer));

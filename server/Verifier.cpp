@@ -144,7 +144,7 @@ std::string reproducibleSummary(const std::string& line) {
     if (!summary.is_object() || !summary.contains("outcome") || !summary.contains("frames")) return "";
     summary.erase("wall_seconds");
     summary.erase("worst_frame_ms");
-    return summary.dump();
+    return summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string readFile(const std::string& path) {
