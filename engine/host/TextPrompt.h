@@ -16,10 +16,10 @@ class TextPrompt {
   public:
     /// What to ask.
     struct Request {
-        std::string title;       ///< what the text is for, shown by the page's prompt
-        std::string text;        ///< the text to start from
+        std::string title; ///< what the text is for, shown by the page's prompt
+        std::string text;  ///< the text to start from
         size_t maxCharacters = 32;
-        std::function<void(const std::string& text)> onEdit;              ///< after every change
+        std::function<void(const std::string& text)> onEdit;                ///< after every change
         std::function<void(const std::optional<std::string>& text)> onDone; ///< the text, or nullopt
     };
     /// How a host types: `start` begins taking text for a request, `stop` ends it.
