@@ -74,6 +74,14 @@ bool OnlineLaunch::prepareDaily(OnlineService& online, PilotOptions& pilot) {
     pilot.host.seed = daily.seed;
     pilot.startWithoutCoins = true;
     pilot.replayArguments.push_back("daily=" + daily.day);
+    // The day's best so far flies beside the ship; a day without one has no ghost.
+    bool ghostAnswered = false;
+    online.fetchGhost(daily.day, [&](const DailyGhost& ghost, const std::string&) {
+        ghostAnswered = true;
+        pilot.ghost = ghost;
+    });
+    pollUntil(
+        online, [&] { return ghostAnswered; }, kDailyWaitSeconds);
     std::printf("[online] daily challenge %s: planet %s, ship %s, seed %u\n", daily.day.c_str(),
                 daily.planet.c_str(), daily.ship.c_str(), daily.seed);
     return true;

@@ -1,6 +1,7 @@
 #include "app/autopilot/PilotSession.h"
 
 #include "app/GameApplication.h"
+#include "app/GhostFlight.h"
 #include "app/autopilot/AutoPlayer.h"
 #include "app/autopilot/ScreenReader.h"
 #include "app/autopilot/SettingsSnapshot.h"
@@ -208,6 +209,7 @@ class Drive {
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<DataDirectory> dataDir_;
     std::unique_ptr<ShipPath> path_;
+    std::unique_ptr<GhostFlight> ghost_;
     _planetid planet_ = PLANET_1;
     _playershiptype ship_ = SHIP_K123;
     uint64_t maxFrames_ = PilotSession::DEFAULT_MAX_FRAMES;
@@ -283,6 +285,7 @@ void Drive::startState(HostOptions& host) {
         file_.settings = SettingsSnapshot::capture();
         pilot_ = std::make_unique<AutoPlayer>(planet_, ship_);
     }
+    if (!options_.ghost.points.empty()) ghost_ = std::make_unique<GhostFlight>(options_.ghost, int(ship_));
     warpsAtStart_ = BadgeManager::getInstance().getWarpCount();
     // Seeded last: nothing above draws, so the run's draws start from the seed.
     Entropy::seed(file_.seed);
@@ -318,6 +321,7 @@ void Drive::progress(uint64_t framesRun) {
 bool Drive::afterFrame(uint64_t framesRun) {
     framesRun_ = framesRun;
     if (path_) path_->afterFrame();
+    if (ghost_) ghost_->afterFrame();
     if (framesRun % PilotSession::CHECK_FRAMES == 0) {
         uint64_t hash = StateHash::compute();
         if (player_) {

@@ -5,6 +5,7 @@
 #include "app/autopilot/RunSummary.h"
 #include "common/Enums.h"
 #include "engine/host/Host.h"
+#include "platform/online/OnlineBoard.h"
 
 #include <cstdio>
 #include <optional>
@@ -23,6 +24,8 @@ struct PilotOptions {
     bool keepReplay = false;
     /// The autopilot starts holding no coins, so it can buy no bonus (the daily challenge's start).
     bool startWithoutCoins = false;
+    /// The day's best run to fly beside the ship as a ghost (no points: none).
+    DailyGhost ghost;
     /// More "name=value" arguments for the autopilot's replay (the day of a daily challenge).
     std::vector<std::string> replayArguments;
     /// Seconds the run goes on after its outcome, without input, so the end-of-run panel shows

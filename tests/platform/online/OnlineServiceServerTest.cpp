@@ -3,7 +3,9 @@
 
 #include "platform/online/OnlineService.h"
 
+#include "app/OnlineLaunch.h"
 #include "app/autopilot/PilotSession.h"
+#include "engine/host/headless/ReplayFile.h"
 #include "engine/storage/TempDirectory.h"
 #include "platform/online/LiveServer.h"
 #include "platform/online/RunOutbox.h"
@@ -210,6 +212,43 @@ TEST_F(OnlineServiceServerTest, AForgedRunIsRefusedWithTheServicesReasonAndSetAs
     EXPECT_TRUE(outbox.pending().empty()) << "a refused run must not be sent again";
     EXPECT_TRUE(std::filesystem::exists(
         folder.file(std::string(RunOutbox::kFolderName) + "/" + RunOutbox::kRefusedFolderName)));
+}
+
+TEST_F(OnlineServiceServerTest, TheDaysBestFliesAsAGhostThatTouchesNothingInTheRun) {
+    TempDirectory folder, replays;
+    auto online = player(folder);
+    auto dailyRun = [&](PilotOptions& pilot) {
+        pilot.host.headless = true;
+        pilot.host.defaultAssetsDir = QF_ASSET_DIR;
+        pilot.keepReplay = true;
+        pilot.out = nullptr;
+        EXPECT_TRUE(OnlineLaunch::prepareDaily(*online, pilot));
+        return PilotSession::runHeadless(pilot);
+    };
+    PilotOptions first;
+    PilotResult best = dailyRun(first);
+    ASSERT_EQ(best.status, 0) << best.message;
+    EXPECT_TRUE(first.ghost.points.empty()) << "no verified daily run yet, so no ghost";
+    ASSERT_EQ(verdict(*online, submit(*online, best.replay)).status, "verified");
+
+    PilotOptions second;
+    PilotResult beside = dailyRun(second);
+    ASSERT_GT(second.ghost.points.size(), 10u) << "the day's best has a path to fly";
+    ASSERT_EQ(beside.status, 0) << beside.message;
+    // Flown with the ghost, played back without it: the same run, frame for frame.
+    engine::ReplayLoad load = engine::ReplayFile::parse(beside.replay);
+    ASSERT_TRUE(load.ok) << load.error;
+    EXPECT_EQ(load.file.argument("daily"), second.replayArguments.back().substr(6));
+    std::string error;
+    ASSERT_TRUE(load.file.save(replays.file("with-ghost.qfr"), error)) << error;
+    PilotOptions replay;
+    replay.host.headless = true;
+    replay.host.defaultAssetsDir = QF_ASSET_DIR;
+    replay.replayPath = replays.file("with-ghost.qfr");
+    replay.out = nullptr;
+    PilotResult played = PilotSession::runHeadless(replay);
+    EXPECT_EQ(played.status, 0) << played.message;
+    EXPECT_EQ(played.summary.toJson(), best.summary.toJson());
 }
 
 } // namespace
