@@ -24,7 +24,8 @@ Vec2 GhostFlight::pointAt(uint64_t battleFrame) const {
     float between = float(battleFrame % every) / float(every);
     const auto& from = points[index];
     const auto& to = index + 1 < points.size() ? points[index + 1] : from;
-    return {from.first + (to.first - from.first) * between, from.second + (to.second - from.second) * between};
+    return {from.first + (to.first - from.first) * between,
+            from.second + (to.second - from.second) * between};
 }
 
 void GhostFlight::afterFrame() {
