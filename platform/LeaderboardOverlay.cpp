@@ -175,14 +175,15 @@ void LeaderboardOverlay::addRow(int rank, const ScoreTable::Entry& entry, float 
     addText(dateText(entry.time), digits, 24.0f, kDateColor, {0.9f * width, y}, {1.0f, 0.5f});
 }
 
-void LeaderboardOverlay::addText(const std::string& text, const std::string& font, float size,
-                                 const Color3B& color, const Vec2& at, const Vec2& anchor) {
+Label* LeaderboardOverlay::addText(const std::string& text, const std::string& font, float size,
+                                   const Color3B& color, const Vec2& at, const Vec2& anchor) {
     Ptr<Label> label = Label::createWithTTF(text, font, size * scale);
-    if (!label) return;
+    if (!label) return nullptr;
     label->setColor(color);
     label->setAnchorPoint(anchor);
     label->setPosition(at);
     addChild(label, 1);
+    return label.get();
 }
 
 namespace {
@@ -294,8 +295,9 @@ void LeaderboardOverlay::addPlayerLine(const Player& player) {
     addText(OverlayText::get(OVERLAY_YOU) + ": ", OverlayText::font(), 22.0f, kDateColor, {0.08f * width, y},
             {0.0f, 0.5f});
     addText(player.name, nameFont(player.name), 22.0f, kMineColor, {0.2f * width, y}, {0.0f, 0.5f});
-    addText(OverlayText::get(OVERLAY_CHANGE_NAME), OverlayText::font(), 20.0f, kWatchColor,
-            {0.92f * width, y}, {1.0f, 0.5f});
+    if (Label* button = addText(OverlayText::get(OVERLAY_CHANGE_NAME), OverlayText::font(), 20.0f,
+                                kWatchColor, {0.92f * width, y}, {1.0f, 0.5f}))
+        button->setTag(kNameButtonTag);
     nameButtonCentre = {0.8f * width, y};
     nameButtonHalf = {0.14f * width, 0.5f * kRowHeight * scale};
     if (!player.note.empty())

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's leaderboard screen: the best local scores of both boards over the running scene.
 
+#include "engine/core/Label.h"
 #include "platform/DesktopPlatformBridge.h"
 #include "platform/ModalOverlay.h"
 
@@ -16,6 +17,8 @@ class LeaderboardOverlay : public ModalOverlay {
   public:
     /// Tag of the overlay in the running scene.
     static constexpr int kTag = 0x51D0;
+    /// Tag of the name line's "Change name" label.
+    static constexpr int kNameButtonTag = 0x51D1;
 
     /// Builds the overlay for `boards` (in the order shown); never null.
     static engine::Ptr<LeaderboardOverlay>
@@ -58,8 +61,9 @@ class LeaderboardOverlay : public ModalOverlay {
     void addOnlineRow(const OnlineEntry& entry, float y, bool mine);
     /// The local column beside an online one: at most kRowsBesideOnline rows of rank and score.
     float addLocalColumn(const DesktopPlatformBridge::Leaderboard& board, float top);
-    void addText(const std::string& text, const std::string& font, float size, const engine::Color3B& color,
-                 const engine::Vec2& at, const engine::Vec2& anchor);
+    /// Adds a label; returns it (null when the font cannot draw it).
+    engine::Label* addText(const std::string& text, const std::string& font, float size,
+                           const engine::Color3B& color, const engine::Vec2& at, const engine::Vec2& anchor);
 
     float width = 0.0f, height = 0.0f, scale = 1.0f;
     bool online = false; ///< two columns: this device's scores and the online board

@@ -1,7 +1,8 @@
 // The page against the real quillfire-server, which serves the site from the same origin (as
 // `make serve` does): an autopilot run finished in the page reaches the server and is answered for,
 // and a player in another browser profile opens the rank button's overlay and gets the online
-// boards with a verified run on them. The service worker keeps the site but never /api/.
+// boards with a verified run on them, and changes their name through the page's own prompt. The
+// service worker keeps the site but never /api/.
 //   QF_WEB_SITE=build-web/site QF_SERVER_EXE=build/quillfire-server QF_GAME_EXE=build/quillfire \
 //     node --test online.test.mjs
 import { after, before, test } from 'node:test';
@@ -18,6 +19,7 @@ const GAME_EXE = process.env.QF_GAME_EXE;
 const CHROMIUM = process.env.QF_CHROMIUM || '/usr/bin/chromium';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const TAG_RANK = 3; // the front page's rank button (MenuScene::TAG_RANK)
+const TAG_NAME_BUTTON = 0x51D1; // the overlay's "Change name" (LeaderboardOverlay::kNameButtonTag)
 
 let browser;
 let server;
@@ -71,6 +73,21 @@ async function openPage(context, path) {
   return { page, lines };
 }
 
+/// The CSS-pixel spot of the running scene's node with `tag`, once it shows (twenty seconds at most).
+async function nodeOnPage(page, tag) {
+  for (let i = 0; i < 40; i++) {
+    const at = await page.evaluate((wanted) => {
+      const spot = Module.quillfireDebug.nodeOnCanvas(wanted);
+      if (!spot) return null;
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return { x: box.left + spot.x * box.width, y: box.top + spot.y * box.height };
+    }, tag);
+    if (at) return at;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  assert.fail('node ' + tag + ' never showed');
+}
+
 async function waitForLine(lines, matches, timeout) {
   const deadline = Date.now() + timeout;
   for (;;) {
@@ -111,17 +128,7 @@ test('another player opens the rank overlay and gets the online boards with a ve
   await page.waitForFunction(() => window.quillfireStats && window.quillfireStats.firstFrameMs !== null,
     { timeout: 60000 });
   await waitForLine(lines, (text) => text.startsWith('[online] playing as '), 30000);
-  let at = null;
-  for (let i = 0; i < 60 && !at; i++) {
-    at = await page.evaluate((tag) => {
-      const spot = Module.quillfireDebug.nodeOnCanvas(tag);
-      if (!spot) return null;
-      const box = document.getElementById('canvas').getBoundingClientRect();
-      return { x: box.left + spot.x * box.width, y: box.top + spot.y * box.height };
-    }, TAG_RANK);
-    if (!at) await new Promise((resolve) => setTimeout(resolve, 500));
-  }
-  assert.ok(at, 'the rank button never showed');
+  const at = await nodeOnPage(page, TAG_RANK);
   await new Promise((resolve) => setTimeout(resolve, 1500)); // the front page settles
   await page.touchscreen.tap(at.x, at.y);
   const deadline = Date.now() + 30000;
@@ -140,5 +147,19 @@ test('another player opens the rank overlay and gets the online boards with a ve
     return urls;
   });
   assert.ok(!cached.some((cachedUrl) => cachedUrl.includes('/api/')), cached.join('\n'));
+
+  // The overlay's name button opens the page's own prompt; the name typed there is taken.
+  const renamed = [];
+  page.on('response', async (response) => {
+    if (response.url().includes('/api/players/me/name')) renamed.push({ status: response.status(), body: await response.text() });
+  });
+  page.once('dialog', (dialog) => dialog.accept('Web Ace'));
+  const button = await nodeOnPage(page, TAG_NAME_BUTTON);
+  await page.touchscreen.tap(button.x - 5, button.y);
+  const until = Date.now() + 20000;
+  while (renamed.length === 0 && Date.now() < until) await new Promise((resolve) => setTimeout(resolve, 250));
+  assert.equal(renamed.length, 1, 'the new name never reached the service');
+  assert.equal(renamed[0].status, 200, renamed[0].body);
+  assert.equal(JSON.parse(renamed[0].body).name, 'Web Ace');
   await context.close();
 });
