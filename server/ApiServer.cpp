@@ -16,6 +16,16 @@ namespace {
 
 using nlohmann::json;
 
+constexpr std::pair<const char*, const char*> kSiteTypes[] = {
+    {"html", "text/html; charset=utf-8"},
+    {"js", "text/javascript"},
+    {"wasm", "application/wasm"},
+    {"data", "application/octet-stream"},
+    {"png", "image/png"},
+    {"webmanifest", "application/manifest+json"},
+    {"json", "application/json"},
+};
+
 void reply(httplib::Response& response, int status, const json& body) {
     response.status = status;
     // Text a request brought (a replay's arguments, say) may not be UTF-8: such bytes are replaced.
@@ -104,7 +114,14 @@ void ApiServer::routes() {
     http.set_read_timeout(options_.requestTimeoutSeconds, 0);
     http.set_write_timeout(options_.requestTimeoutSeconds, 0);
     http.set_keep_alive_timeout(options_.requestTimeoutSeconds);
-    if (!options_.site.empty()) http.set_mount_point("/", options_.site, {{"Cache-Control", "no-cache"}});
+    if (!options_.site.empty()) {
+        // Every load asks again, so a new build (and its service worker) is seen at once.
+        http.set_mount_point("/", options_.site, {{"Cache-Control", "no-cache"}});
+        // The types the web build's files need (the browser compiles WebAssembly streamed only
+        // when it comes as application/wasm).
+        for (const auto& [extension, type] : kSiteTypes)
+            http.set_file_extension_and_mimetype_mapping(extension, type);
+    }
     http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (request.path.rfind("/api/", 0) != 0 || addressRequests_.allow(request.remote_addr))
             return httplib::Server::HandlerResponse::Unhandled;
@@ -112,8 +129,12 @@ void ApiServer::routes() {
         return httplib::Server::HandlerResponse::Handled;
     });
     http.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (request.path.rfind("/api/", 0) != 0) return;
         // Answers of the service are never cached (the page's service worker included).
-        if (request.path.rfind("/api/", 0) == 0) response.set_header("Cache-Control", "no-store");
+        response.set_header("Cache-Control", "no-store");
+        // A page served from elsewhere (the game's ?server=) may call the service: players prove
+        // who they are with a bearer secret, never a cookie, so any origin is safe.
+        response.set_header("Access-Control-Allow-Origin", "*");
     });
     http.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty() || request.path.rfind("/api/", 0) != 0) return;
@@ -140,6 +161,12 @@ void ApiServer::routes() {
             }
         };
     };
+    http.Options(R"(/api/.*)", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 204;
+        response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
+        response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+        response.set_header("Access-Control-Max-Age", "86400");
+    });
     http.Post("/api/players", route(&ApiServer::registerPlayer));
     http.Get("/api/players/me", route(&ApiServer::me));
     http.Put("/api/players/me/name", route(&ApiServer::rename));

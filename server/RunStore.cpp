@@ -76,6 +76,19 @@ RunStore::RunStore(Database& database) : database_(database) {
 
 RunStore::Registered RunStore::registerPlayer(const std::string& secretHash, const std::string& name,
                                               PlayerRecord& out) {
+    // Two registrations racing (the same secret twice, or one name) meet at a unique key: the loser
+    // looks again and finds the winner's row.
+    for (int tries = 0;; ++tries) {
+        try {
+            return registerOnce(secretHash, name, out);
+        } catch (const DatabaseError& e) {
+            if (!e.conflict || tries > 0) throw;
+        }
+    }
+}
+
+RunStore::Registered RunStore::registerOnce(const std::string& secretHash, const std::string& name,
+                                            PlayerRecord& out) {
     Registered outcome = Registered::Created;
     database_.transact([&](Session& session) {
         Rows known = session.query("SELECT id, name FROM players WHERE secret_hash = $1", {secretHash});
@@ -112,13 +125,18 @@ std::optional<PlayerRecord> RunStore::playerBySecret(const std::string& secretHa
 
 bool RunStore::rename(int64_t player, const std::string& name) {
     bool renamed = false;
-    database_.transact([&](Session& session) {
-        Rows holder = session.query("SELECT id FROM players WHERE name_key = $1", {CallSign::key(name)});
-        if (!holder.empty() && holder[0].integer(0) != player) return;
-        session.query("UPDATE players SET name = $1, name_key = $2 WHERE id = $3",
-                      {name, CallSign::key(name), player});
-        renamed = true;
-    });
+    try {
+        database_.transact([&](Session& session) {
+            Rows holder = session.query("SELECT id FROM players WHERE name_key = $1", {CallSign::key(name)});
+            if (!holder.empty() && holder[0].integer(0) != player) return;
+            session.query("UPDATE players SET name = $1, name_key = $2 WHERE id = $3",
+                          {name, CallSign::key(name), player});
+            renamed = true;
+        });
+    } catch (const DatabaseError& e) {
+        if (!e.conflict) throw;
+        return false; // another player took the name at the same moment
+    }
     return renamed;
 }
 

@@ -119,6 +119,7 @@ class RunStore {
     std::optional<Ghost> dailyGhost(const std::string& day, int planet);
 
   private:
+    Registered registerOnce(const std::string& secretHash, const std::string& name, PlayerRecord& out);
     bool finish(const Job& job, const std::string& sql, const Params& params, const std::string& outcome,
                 const std::string& detail);
 

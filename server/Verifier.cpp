@@ -75,6 +75,8 @@ ChildRun runChild(const std::vector<std::string>& argv, const std::string& cwd, 
         dup2(pipeEnds[1], STDERR_FILENO);
         int devNull = open("/dev/null", O_RDONLY);
         if (devNull >= 0) dup2(devNull, STDIN_FILENO);
+        // Nothing else of the server's (its sockets, its database) goes with the game.
+        close_range(3, ~0u, 0);
         if (chdir(cwd.c_str()) != 0) _exit(126);
         execv(args[0], args.data());
         _exit(127);

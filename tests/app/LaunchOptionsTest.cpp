@@ -39,7 +39,7 @@ struct GoodCase {
 };
 
 TEST(LaunchOptions, GoodValuesFillTheOptions) {
-    const std::array<GoodCase, 26> cases{{
+    const std::array<GoodCase, 28> cases{{
         {{"--headless"}, [](const LaunchOptions& o) { return o.host.headless && o.host.frames == 600u; }},
         {{"--headless", "--frames", "5"}, [](const LaunchOptions& o) { return o.host.frames == 5u; }},
         {{"--frames=18446744073709551615"},
@@ -66,6 +66,9 @@ TEST(LaunchOptions, GoodValuesFillTheOptions) {
          [](const LaunchOptions& o) { return o.planet == 17 && o.ship == 3 && o.recordPath == "r.qfr"; }},
         {{"--headless", "--replay", "r.qfr"},
          [](const LaunchOptions& o) { return o.replayPath == "r.qfr" && !o.host.frames; }},
+        {{"--headless", "--replay", "r.qfr", "--path-out", "p.json"},
+         [](const LaunchOptions& o) { return o.pathOutPath == "p.json"; }},
+        {{"--build-id"}, [](const LaunchOptions& o) { return o.printBuildId; }},
         {{"--planet", "16", "--ship", "M270"},
          [](const LaunchOptions& o) { return o.planet == 16 && o.ship == 2; }},
         {{"--headless", "--no-video"}, [](const LaunchOptions& o) { return o.noVideo && o.host.headless; }},
@@ -95,7 +98,7 @@ struct BadCase {
 };
 
 TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
-    const std::array<BadCase, 35> cases{{
+    const std::array<BadCase, 37> cases{{
         {{"--bogus"}, "unknown option: --bogus"},
         {{"headless"}, "unknown option: headless"},
         {{"--frames"}, "--frames needs a value"},
@@ -119,6 +122,9 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
         {{"--planet", "0"}, "--planet needs a planet number"},
         {{"--ship", "X-Wing"}, "--ship needs one of"},
         {{"--autopilot", "--record", "r.qfr"}, "--record needs --headless --autopilot"},
+        {{"--replay", "r.qfr", "--path-out", "p.json"},
+         "--path-out needs --headless with --autopilot or --replay"},
+        {{"--headless", "--path-out", "p.json"}, "--path-out needs --headless with --autopilot or --replay"},
         {{"--headless", "--autopilot", "--replay", "r.qfr"}, "cannot take --autopilot"},
         {{"--replay", "r.qfr", "--data-dir", "/tmp/x"}, "drop --data-dir"},
         {{"--no-video=1"}, "--no-video takes no value"},

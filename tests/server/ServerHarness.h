@@ -57,6 +57,7 @@ class Backend {
 /// waited for) at the end.
 class ServerProcess {
   public:
+    /// `extraArguments` come after the defaults, so a second --game replaces the real one.
     ServerProcess(const std::string& databaseUrl, const std::vector<std::string>& extraArguments,
                   const TempDirectory& scratch);
     ~ServerProcess();

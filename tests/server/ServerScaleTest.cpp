@@ -37,14 +37,23 @@ pid_t gameChildOf(pid_t parent) {
     return 0;
 }
 
-/// Waits until `parent` runs a game process, then kills that process; false if none came.
-bool killGameChildOf(pid_t parent, std::chrono::seconds within) {
+/// Waits until one of `parents` runs a game process, then kills that process; false if none came.
+bool killGameChildOf(const std::vector<pid_t>& parents, std::chrono::seconds within) {
     auto deadline = std::chrono::steady_clock::now() + within;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (pid_t child = gameChildOf(parent)) return kill(child, SIGKILL) == 0;
+        for (pid_t parent : parents)
+            if (pid_t child = gameChildOf(parent)) return kill(child, SIGKILL) == 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
+}
+
+/// Waits up to `within` for `parent` to run a game process.
+bool playing(pid_t parent, std::chrono::seconds within) {
+    auto deadline = std::chrono::steady_clock::now() + within;
+    while (!gameChildOf(parent) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return gameChildOf(parent) != 0;
 }
 
 TEST(ServerScaleTest, TwoPoolsOnOnePostgresLoseNoJobAndVerifyNoneTwice) {
@@ -74,15 +83,16 @@ TEST(ServerScaleTest, TwoPoolsOnOnePostgresLoseNoJobAndVerifyNoneTwice) {
         ids.push_back(body(sent)["id"]);
     };
     send(*viaFirst, 0);
-    ASSERT_TRUE(killGameChildOf(first.pid(), std::chrono::seconds(30))) << "the first pool played nothing";
-    for (int i = 1; i < kRuns - 1; ++i) send(i % 2 ? *viaSecond : *viaFirst, i);
-    // The second server dies with a verification in hand (a run sent to it wakes its own pool):
-    // its claim must lapse to the first.
-    send(*viaSecond, kRuns - 1);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!gameChildOf(second.pid()) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_NE(gameChildOf(second.pid()), 0) << "the second pool played nothing";
+    ASSERT_TRUE(killGameChildOf({first.pid(), second.pid()}, std::chrono::seconds(30))) << "no pool played";
+    for (int i = 1; i < kRuns; ++i) send(i % 2 ? *viaSecond : *viaFirst, i);
+    // The second server dies with a verification in hand (a run sent to it wakes its own pool, so
+    // one more run goes to it until it plays one): its claim must lapse to the first.
+    bool inHand = playing(second.pid(), std::chrono::seconds(3));
+    for (int extra = 0; !inHand && extra < 4; ++extra) {
+        send(*viaSecond, kRuns + extra);
+        inHand = playing(second.pid(), std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(inHand) << "the second pool played nothing";
     second.signal(SIGKILL);
 
     for (int64_t id : ids) {
@@ -101,7 +111,7 @@ TEST(ServerScaleTest, TwoPoolsOnOnePostgresLoseNoJobAndVerifyNoneTwice) {
         EXPECT_EQ(row.integer(1), 1) << "run " << row.integer(0) << " verified once";
         attempts += row.integer(2);
     }
-    EXPECT_GT(attempts, kRuns) << "the killed verifier's job was tried again";
+    EXPECT_GT(attempts, int64_t(ids.size())) << "the killed verifier's job was tried again";
     server::Rows failed = database->query("SELECT COUNT(*) FROM attempts WHERE outcome = 'failed'");
     EXPECT_GE(failed.at(0).integer(0), 1) << "the killed verifier's try is on record";
     server::Rows abandoned = database->query("SELECT COUNT(*) FROM attempts WHERE finished IS NULL");

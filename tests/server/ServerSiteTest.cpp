@@ -15,6 +15,7 @@ TEST(ServerSiteTest, ServesTheSiteAtTheRootAndTheApiUncached) {
     TempDirectory scratch;
     std::filesystem::create_directories(scratch.file("site"));
     std::ofstream(scratch.file("site/index.html")) << "<!doctype html><title>Quillfire</title>";
+    std::ofstream(scratch.file("site/quillfire.wasm")) << std::string("\0asm\1\0\0\0", 8);
     ServerProcess server("sqlite:" + scratch.file("boards.db"),
                          {"--workers", "0", "--site", scratch.file("site")}, scratch);
     ASSERT_NE(server.port(), 0) << server.log();
@@ -23,10 +24,18 @@ TEST(ServerSiteTest, ServesTheSiteAtTheRootAndTheApiUncached) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("<title>Quillfire</title>"), std::string::npos);
+    EXPECT_EQ(client->Get("/quillfire.wasm")->get_header_value("Content-Type"), "application/wasm");
     EXPECT_EQ(client->Get("/../boards.db")->status, 404) << "nothing outside the site";
     httplib::Result daily = client->Get("/api/daily");
     EXPECT_EQ(daily->status, 200);
     EXPECT_EQ(daily->get_header_value("Cache-Control"), "no-store");
+    // A page from another origin may call the service: the preflight and the answers allow it.
+    EXPECT_EQ(daily->get_header_value("Access-Control-Allow-Origin"), "*");
+    httplib::Result preflight = client->Options("/api/runs");
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Authorization"),
+              std::string::npos);
     httplib::Result missing = client->Get("/api/nothing");
     EXPECT_EQ(missing->status, 404);
     EXPECT_TRUE(body(missing).contains("error"));
