@@ -20,16 +20,17 @@ class LiveServer {
   public:
     /// Starts a server over `database` ("sqlite:PATH") on `listen` (port 0 picks a free one); what it
     /// prints goes to `logPath`.
+    /// `extra` options follow (a certificate and key, say).
     LiveServer(const std::string& database, const std::string& logPath,
-               const std::string& listen = "127.0.0.1:0")
-        : log_(logPath) {
+               const std::string& listen = "127.0.0.1:0", std::vector<std::string> extra = {})
+        : log_(logPath), extra_(std::move(extra)) {
         start(database, listen);
     }
     ~LiveServer() { stop(); }
     LiveServer(const LiveServer&) = delete;
     LiveServer& operator=(const LiveServer&) = delete;
 
-    /// "http://127.0.0.1:PORT" once it serves; "" when it did not start.
+    /// "http://127.0.0.1:PORT" (https with a certificate) once it serves; "" when it did not start.
     const std::string& url() const { return url_; }
     /// "127.0.0.1:PORT", to start it again where it was.
     std::string hostPort() const { return url_.empty() ? "" : url_.substr(url_.find("//") + 2); }
@@ -51,6 +52,7 @@ class LiveServer {
         std::string game = QF_QUILLFIRE_EXE;
         std::string program = game.substr(0, game.rfind('/') + 1) + "quillfire-server";
         std::vector<std::string> args = {program, "--db", database, "--listen", listen, "--workers", "2"};
+        args.insert(args.end(), extra_.begin(), extra_.end());
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -77,13 +79,15 @@ class LiveServer {
                 return "";
             }
         }
-        size_t start = line.find("http://");
-        if (start == std::string::npos) return "";
-        size_t end = line.find('/', start + 7);
+        size_t start = line.find("http");
+        size_t scheme = line.find("://", start);
+        if (start == std::string::npos || scheme == std::string::npos) return "";
+        size_t end = line.find('/', scheme + 3);
         return line.substr(start, end - start);
     }
 
     std::string log_;
+    std::vector<std::string> extra_;
     pid_t pid_ = -1;
     std::string url_;
 };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -212,6 +213,29 @@ TEST_F(OnlineServiceServerTest, AForgedRunIsRefusedWithTheServicesReasonAndSetAs
     EXPECT_TRUE(outbox.pending().empty()) << "a refused run must not be sent again";
     EXPECT_TRUE(std::filesystem::exists(
         folder.file(std::string(RunOutbox::kFolderName) + "/" + RunOutbox::kRefusedFolderName)));
+}
+
+// The client checks https certificates against the system's store: a server with a certificate
+// of its own making is refused before the secret goes out, and the run waits in the outbox.
+TEST_F(OnlineServiceServerTest, AnHttpsServerTheSystemDoesNotTrustGetsNoSecretAndNoRun) {
+    std::string made = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                       "subjectAltName=IP:127.0.0.1 -keyout " +
+                       serverDir.file("key.pem") + " -out " + serverDir.file("cert.pem") + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(made.c_str()), 0) << "openssl could not make a certificate";
+    LiveServer secure("sqlite:" + serverDir.file("secure.db"), serverDir.file("secure.log"), "127.0.0.1:0",
+                      {"--cert", serverDir.file("cert.pem"), "--key", serverDir.file("key.pem")});
+    ASSERT_EQ(secure.url().rfind("https://", 0), 0u) << secure.url();
+    TempDirectory folder;
+    OnlineService::Options options;
+    options.server = secure.url();
+    options.dataDirectory = folder.path();
+    std::string error;
+    auto online = OnlineService::start(options, error);
+    ASSERT_NE(online, nullptr) << error;
+    online->submitRun("a run for an untrusted server");
+    EXPECT_FALSE(online->waitUntilSent(20.0));
+    EXPECT_EQ(online->name(), "") << "registered with a server whose certificate was not checked";
+    EXPECT_EQ(RunOutbox(folder.file(RunOutbox::kFolderName)).pending().size(), 1u);
 }
 
 TEST_F(OnlineServiceServerTest, TheDaysBestFliesAsAGhostThatTouchesNothingInTheRun) {
