@@ -116,7 +116,9 @@ serve-web: web
 
 # The site in Debian's chromium, headless, through puppeteer-core.
 test-web: web
-	bash engine/host/web/test/run.sh $(WEB_BUILD)/site
+	cmake --build $(BUILD) -j $(JOBS) --target quillfire quillfire-server
+	QF_SERVER_EXE=$(abspath $(BUILD))/quillfire-server QF_GAME_EXE=$(abspath $(BUILD))/quillfire \
+	  bash engine/host/web/test/run.sh $(WEB_BUILD)/site
 
 # The online boards with the web build on one origin: the site at /, the service at /api/, kept in
 # the SQLite file SERVE_DB. Prints the address; SERVE_LISTEN=0.0.0.0:8643 opens it to the LAN.

@@ -16,6 +16,7 @@
 #include "engine/storage/Settings.h"
 #include "menu/MenuScene.h"
 #include "platform/DesktopOverlays.h"
+#include "platform/DesktopPlatformBridge.h"
 #include "platform/HostHooks.h"
 #include "platform/PlatformBridge.h"
 #include "platform/RecoveryNotice.h"
@@ -71,6 +72,7 @@ void GameApplication::setUpDesktopBridge() {
     auto* desktop = dynamic_cast<DesktopPlatformBridge*>(&PlatformBridge::getInstance());
     if (!desktop) return;
     desktop->setVideoAvailable(videoAvailable);
+    if (online) desktop->setOnline(std::move(online));
     DesktopOverlays::attach(*desktop);
     HostHooks::attach(*desktop);
 }
@@ -92,6 +94,8 @@ void GameApplication::installMessagePump() {
             PlatformBridge::drainMainThreadMessages([](const std::string& name) {
                 Director::getInstance().getEventDispatcher().dispatchCustomEvent(name);
             });
+            if (auto* desktop = dynamic_cast<DesktopPlatformBridge*>(&PlatformBridge::getInstance()))
+                desktop->pollOnline();
             watchStorage();
             if (GlyphWarmup::waiting() > 0) GlyphWarmup::rasteriseFor(kGlyphWarmupMs);
         },

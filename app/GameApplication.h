@@ -4,6 +4,7 @@
 #include "common/Enums.h"
 #include "engine/core/Node.h"
 #include "engine/host/Application.h"
+#include "platform/online/OnlineService.h"
 
 #include <memory>
 #include <optional>
@@ -31,6 +32,9 @@ class GameApplication : public engine::Application {
     std::unique_ptr<engine::DebugView> createDebugView() override;
     /// Whether the desktop bridge offers rewarded videos (false for --no-video); set before launching.
     void setVideoAvailable(bool available) { videoAvailable = available; }
+    /// The games service the desktop bridge sends runs to and reads online boards from (--server);
+    /// set before launching.
+    void setOnline(std::unique_ptr<OnlineService> service) { online = std::move(service); }
     /// Plays in `language` and stores it as the language choice (--lang); set before launching.
     void setLanguage(_langoption chosen) { language = chosen; }
 
@@ -51,4 +55,5 @@ class GameApplication : public engine::Application {
     bool videoAvailable = true;
     bool toldStorageProblem = false;
     std::optional<_langoption> language;
+    std::unique_ptr<OnlineService> online; ///< handed to the desktop bridge at launch
 };

@@ -2,6 +2,8 @@
 
 #include "common/Enums.h"
 #include "engine/base/TerminalLine.h"
+#include "platform/online/CallSign.h"
+#include "platform/online/ServiceAddress.h"
 
 #include <algorithm>
 #include <array>
@@ -155,6 +157,21 @@ std::string applyText(std::string& field, std::string_view name, std::string_vie
     return "";
 }
 
+std::string applyServer(LaunchOptions& o, std::string_view v) {
+    std::string problem;
+    ServiceAddress::parse(std::string(v), problem);
+    if (!problem.empty()) return "--server: " + problem;
+    o.server = std::string(v);
+    return "";
+}
+
+std::string applyName(LaunchOptions& o, std::string_view v) {
+    std::string problem = CallSign::problem(std::string(v));
+    if (!problem.empty()) return "--name: " + problem;
+    o.playerName = std::string(v);
+    return "";
+}
+
 // The options the program knows. New options go here: one row each, with the field they fill in
 // LaunchOptions.
 constexpr OptionSpec OPTIONS[] = {
@@ -222,6 +239,13 @@ constexpr OptionSpec OPTIONS[] = {
          return std::string();
      }},
     {"--lang", "en|ko", "play in English or Korean (stored as the language choice)", applyLanguage},
+    {"--server", "URL", "the online boards' service (https://…, or http:// on this machine)", applyServer},
+    {"--name", "NAME", "the call sign to use on the online boards (remembered by the service)", applyName},
+    {"--daily", "", "the autopilot plays today's challenge from the --server",
+     [](LaunchOptions& o, std::string_view) {
+         o.daily = true;
+         return std::string();
+     }},
     {"--help", "", "list every option", nullptr},
 };
 
@@ -254,6 +278,10 @@ std::string crossCheck(LaunchOptions& o, bool atFrameGiven) {
         return "--lang is for played runs; the autopilot and replays keep their own start";
     if (!o.replayPath.empty() && !o.host.dataDir.empty())
         return "--replay always starts from the recorded settings in a fresh data directory; drop --data-dir";
+    if (!o.playerName.empty() && o.server.empty()) return "--name is for the online boards: add --server URL";
+    if (o.daily && (!o.autopilot || o.server.empty())) return "--daily needs --autopilot and --server URL";
+    if (!o.server.empty() && !o.replayPath.empty())
+        return "--server sends finished runs; a replay played back is not sent again";
     // The autopilot and replays end by themselves, at the end of the battle.
     bool endsByItself = o.autopilot || !o.replayPath.empty();
     if (o.host.headless && !o.host.frames && !endsByItself)

@@ -33,6 +33,12 @@ struct LaunchOptions {
     std::optional<double> lingerSeconds;
     /// The language to play in (a _langoption value), stored over the saved choice; -1 keeps it.
     int language = -1;
+    /// The games service's URL ("" = local boards only): every finished run is sent there.
+    std::string server;
+    /// The call sign to hold on the service ("" keeps the one held, or draws one).
+    std::string playerName;
+    /// The autopilot plays the day's challenge the service names (seed, planet, ship).
+    bool daily = false;
 };
 
 /// The result of parsing: run with the options, print the help, or stop with an error.

@@ -4,9 +4,11 @@
 #include "app/InstalledPack.h"
 #include "app/LaunchChecks.h"
 #include "app/LaunchOptions.h"
+#include "app/OnlineLaunch.h"
 #include "app/autopilot/PilotSession.h"
 #include "engine/base/TerminalLine.h"
 #include "engine/host/Host.h"
+#include "engine/storage/Settings.h"
 
 #include <cstdio>
 #include <string>
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
     if (int status = checkLaunch(host, parse.options.recordPath); status != 0) return status;
 
     const LaunchOptions& launch = parse.options;
+    // The player's own folder keeps the online secret and the outbox, even for the autopilot.
+    std::unique_ptr<OnlineService> online = OnlineLaunch::start(launch, engine::Settings::dataDirectory());
+    if (!launch.server.empty() && !online) return 2;
     if (launch.autopilot || !launch.replayPath.empty()) {
         // The autopilot and replays drive the game through touches, frame by frame.
         PilotOptions pilot;
@@ -68,15 +73,19 @@ int main(int argc, char** argv) {
         pilot.traceHashesPath = launch.traceHashesPath;
         pilot.pathOutPath = launch.pathOutPath;
         pilot.lingerSeconds = launch.lingerSeconds;
+        pilot.keepReplay = online != nullptr;
+        if (launch.daily && !OnlineLaunch::prepareDaily(*online, pilot)) return 1;
         PilotResult result =
             host.headless ? PilotSession::runHeadless(pilot) : PilotSession::runWindowed(pilot);
         if (result.status != 0)
             std::fprintf(stderr, "quillfire: %s\n", engine::TerminalLine::escaped(result.message).c_str());
+        if (online && result.status == 0) OnlineLaunch::send(*online, result);
         return result.status;
     }
 
     GameApplication app;
     app.setVideoAvailable(!launch.noVideo);
+    app.setOnline(std::move(online));
     if (launch.language >= 0) app.setLanguage(_langoption(launch.language));
     int status = 0;
     if (host.headless) {

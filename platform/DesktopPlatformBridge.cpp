@@ -1,7 +1,13 @@
 #include "platform/DesktopPlatformBridge.h"
 
 #include "common/LogColor.h"
+#include "engine/host/TextPrompt.h"
 #include "engine/storage/Settings.h"
+#include "platform/OverlayText.h"
+#include "platform/online/CallSign.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -29,11 +35,44 @@ void DesktopPlatformBridge::submitScore(const std::string& leaderboardId, int sc
 void DesktopPlatformBridge::showLeaderboards() {
     std::vector<Leaderboard> boards;
     for (const char* id : {kConquestBoard, kInfinityBoard}) {
-        boards.push_back({id, scores().top(id, kShownScores)});
+        Leaderboard& board = boards.emplace_back();
+        board.id = id;
+        board.best = scores().top(id, kShownScores);
         std::optional<int64_t> best = scores().best(id);
         LogColor::green("[INFO] leaderboard %s: best %lld", id, best ? static_cast<long long>(*best) : 0LL);
     }
-    if (onShowLeaderboard) onShowLeaderboard(boards);
+    if (online_) boards.emplace_back().id = kDailyBoard;
+    shownBoards_ = boards;
+    if (online_) askOnlineBoards();
+    if (onShowLeaderboard) onShowLeaderboard(shownBoards_);
+}
+
+std::string DesktopPlatformBridge::onlineBoardOf(const std::string& id) {
+    if (id == kConquestBoard) return "conquest";
+    if (id == kInfinityBoard) return "infinity";
+    if (id == kDailyBoard) return kDailyBoard;
+    return "";
+}
+
+void DesktopPlatformBridge::askOnlineBoards() {
+    const uint64_t asked = ++boardsAsked_;
+    for (size_t i = 0; i < shownBoards_.size(); ++i) {
+        shownBoards_[i].onlineAsked = true;
+        // Answered inside pollOnline() on the game thread; an answer for an older showing is dropped.
+        online_->fetchBoard(onlineBoardOf(shownBoards_[i].id), "",
+                            [this, asked, i](const OnlineBoard& board, const std::string& problem) {
+                                if (asked != boardsAsked_ || i >= shownBoards_.size()) return;
+                                if (problem.empty())
+                                    shownBoards_[i].online = board;
+                                else
+                                    shownBoards_[i].onlineProblem = problem;
+                                if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
+                            });
+    }
+}
+
+void DesktopPlatformBridge::pollOnline() {
+    if (online_) online_->poll();
 }
 
 void DesktopPlatformBridge::showBanner(int positionCode) {
@@ -91,4 +130,50 @@ void DesktopPlatformBridge::sendEvent(const std::string& category, const std::st
 
 void DesktopPlatformBridge::rateApp() {
     LogColor::green("[INFO] rate app: no store page on desktop");
+}
+
+void DesktopPlatformBridge::watchRun(int64_t run) {
+    if (!online_) return;
+    online_->fetchReplay(run, [this, run](const std::string& replay, const std::string& problem) {
+        if (!problem.empty()) {
+            LogColor::red("[ERROR] online: cannot watch run %lld: %s", (long long)run, problem.c_str());
+            return;
+        }
+        // A download to watch, not a record to keep: written plainly, never synced on the frame.
+        std::error_code ec;
+        std::filesystem::create_directories(dataDirectory_ + "/watch", ec);
+        const std::string path = dataDirectory_ + "/watch/run-" + std::to_string(run) + ".qfr";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << replay;
+        LogColor::green("[INFO] online: watching run %lld", (long long)run);
+        if (onWatchReplay) onWatchReplay(run, path, online_->server());
+    });
+}
+
+std::string DesktopPlatformBridge::shownName() const {
+    if (engine::TextPrompt::active()) return engine::TextPrompt::text() + "_";
+    return online_ ? online_->name() : "";
+}
+
+void DesktopPlatformBridge::askName() {
+    if (!online_) return;
+    engine::TextPrompt::Request request;
+    request.title = OverlayText::get(OVERLAY_NAME_PROMPT);
+    request.text = online_->name();
+    request.maxCharacters = CallSign::kMaxLength;
+    request.onEdit = [this](const std::string&) {
+        if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
+    };
+    request.onDone = [this](const std::optional<std::string>& name) {
+        if (name && *name != online_->name()) {
+            online_->rename(*name, [this](const std::string&, const std::string& problem) {
+                nameNote_ = problem;
+                if (!problem.empty()) LogColor::red("[ERROR] online: %s", problem.c_str());
+                if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
+            });
+        }
+        if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
+    };
+    nameNote_.clear();
+    engine::TextPrompt::ask(std::move(request));
+    if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
 }

@@ -5,9 +5,12 @@
 #include "platform/AnalyticsLog.h"
 #include "platform/PlatformBridge.h"
 #include "platform/ScoreWriter.h"
+#include "platform/online/OnlineService.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +19,17 @@
 /// sponsor countdown, "saved" notice) are drawn by the scene code through the hooks below.
 class DesktopPlatformBridge final : public PlatformBridge {
   public:
-    /// One leaderboard as shown: its id and its best scores, highest first.
+    /// One leaderboard as shown: its id and its best scores, highest first, and with a games service
+    /// the online board of the same measure beside them.
     struct Leaderboard {
         std::string id;
         std::vector<engine::ScoreTable::Entry> best;
+        bool onlineAsked = false;          ///< the service was asked for the online board
+        std::optional<OnlineBoard> online; ///< its answer, once it came
+        std::string onlineProblem;         ///< why there is none (offline, refused)
     };
+    /// Id of the day's challenge, shown only from the games service.
+    static constexpr char kDailyBoard[] = "daily";
     /// Scores each board shows in the overlay.
     static constexpr int kShownScores = 10;
 
@@ -54,8 +63,30 @@ class DesktopPlatformBridge final : public PlatformBridge {
     const AnalyticsLog& analytics() const { return analytics_; }
     AnalyticsLog& analytics() { return analytics_; }
 
+    /// Sends the player's finished runs to the online boards through `online` (null: local boards only).
+    void setOnline(std::unique_ptr<OnlineService> online) { online_ = std::move(online); }
+    /// The games service's client; null without one.
+    OnlineService* online() const { return online_.get(); }
+    /// Downloads run `run`'s replay from the service into the data folder, then hands it to
+    /// onWatchReplay; a failure is logged.
+    void watchRun(int64_t run);
+    /// Asks the player for a new call sign (the host's text prompt) and takes it on the service.
+    void askName();
+    /// The name the overlay shows: being typed (with a cursor) while the prompt is open, else the one
+    /// the service holds ("" before it answered); `note` says why a new name was refused.
+    std::string shownName() const;
+    const std::string& nameNote() const { return nameNote_; }
+    /// Delivers the service's answers; the game calls it once per frame.
+    void pollOnline();
+    /// The service's name for a local board id ("" when it has none).
+    static std::string onlineBoardOf(const std::string& id);
+
     /// Draws the leaderboard overlay with both boards.
     std::function<void(const std::vector<Leaderboard>& boards)> onShowLeaderboard;
+    /// Plays a downloaded top run (`replayPath`, run `run` of the service at `server`).
+    std::function<void(int64_t run, const std::string& replayPath, const std::string& server)> onWatchReplay;
+    /// Redraws an open leaderboard overlay when online boards come in (does nothing once it is closed).
+    std::function<void(const std::vector<Leaderboard>& boards)> onUpdateLeaderboard;
     /// Shows the sponsor countdown for a network ("Unity" or "AdColony") and calls
     /// PlatformBridge::postAdWatched() when it ends. Without it a video counts as watched at once.
     std::function<void(const std::string& network)> onPlayVideo;
@@ -67,6 +98,8 @@ class DesktopPlatformBridge final : public PlatformBridge {
 
   private:
     void playVideo(const std::string& network);
+    /// Asks the service for the online board of every board shown.
+    void askOnlineBoards();
     void keepShare(const std::string& service, const std::string& imagePath);
 
     std::string dataDirectory_;
@@ -75,4 +108,8 @@ class DesktopPlatformBridge final : public PlatformBridge {
     AnalyticsLog analytics_;
     bool videoAvailable_ = true;
     std::string lastSharedImage_;
+    std::vector<Leaderboard> shownBoards_;  ///< what the overlay last showed, filled in as answers come
+    std::string nameNote_;                  ///< why the last new name was refused
+    uint64_t boardsAsked_ = 0;              ///< which showing the answers in flight belong to
+    std::unique_ptr<OnlineService> online_; // last: its thread stops before anything above goes
 };

@@ -7,7 +7,9 @@
 #include "platform/OverlayText.h"
 #include "progress/TextManager.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <string_view>
 
@@ -24,6 +26,10 @@ constexpr Color3B kRankColor{27, 227, 139};
 constexpr Color3B kScoreColor{255, 255, 255};
 constexpr Color3B kDateColor{150, 160, 170};
 constexpr Color3B kHintColor{120, 130, 140};
+constexpr Color3B kNameColor{255, 220, 120};
+constexpr Color3B kMineColor{0, 255, 255};
+constexpr Color3B kWatchColor{27, 227, 139};
+constexpr Color3B kNoteColor{255, 120, 120};
 
 /// The name shown for each board id.
 struct BoardTitle {
@@ -31,9 +37,10 @@ struct BoardTitle {
     _overlayword word;
 };
 
-constexpr std::array<BoardTitle, 2> kBoardTitles{{
+constexpr std::array<BoardTitle, 3> kBoardTitles{{
     {PlatformBridge::kConquestBoard, OVERLAY_CONQUEST_BOARD},
     {PlatformBridge::kInfinityBoard, OVERLAY_INFINITY_BOARD},
+    {DesktopPlatformBridge::kDailyBoard, OVERLAY_DAILY_BOARD},
 }};
 
 std::string boardTitle(const std::string& id) {
@@ -51,6 +58,26 @@ constexpr float kHeaderHeight = 52.0f;
 constexpr float kRowHeight = 36.0f;
 constexpr float kBoardGap = 36.0f;
 constexpr float kHintY = 1110.0f;
+constexpr float kPlayerY = 140.0f;
+
+std::function<void(int64_t)>& watchHandler() {
+    static std::function<void(int64_t)> handler;
+    return handler;
+}
+
+struct PlayerSource {
+    std::function<std::optional<LeaderboardOverlay::Player>()> read;
+    std::function<void()> changeName;
+};
+
+PlayerSource& playerSource() {
+    static PlayerSource source;
+    return source;
+}
+
+bool inside(const Vec2& where, const Vec2& centre, const Vec2& half) {
+    return std::abs(where.x - centre.x) <= half.x && std::abs(where.y - centre.y) <= half.y;
+}
 
 } // namespace
 
@@ -71,6 +98,13 @@ LeaderboardOverlay* LeaderboardOverlay::show(const std::vector<DesktopPlatformBr
     return overlay.get();
 }
 
+LeaderboardOverlay*
+LeaderboardOverlay::refresh(const std::vector<DesktopPlatformBridge::Leaderboard>& boards) {
+    Scene* scene = Director::getInstance().getRunningScene();
+    if (!scene || !dynamic_cast<LeaderboardOverlay*>(scene->getChildByTag(kTag))) return nullptr;
+    return show(boards);
+}
+
 std::string LeaderboardOverlay::dateText(int64_t seconds) {
     std::time_t when = static_cast<std::time_t>(seconds);
     std::tm local{};
@@ -81,6 +115,7 @@ std::string LeaderboardOverlay::dateText(int64_t seconds) {
 }
 
 void LeaderboardOverlay::build(const std::vector<DesktopPlatformBridge::Leaderboard>& boards) {
+    watchButtons.clear();
     Size visible = Director::getInstance().getVisibleSize();
     width = visible.width;
     height = visible.height;
@@ -94,7 +129,15 @@ void LeaderboardOverlay::build(const std::vector<DesktopPlatformBridge::Leaderbo
         line->setPosition(0.5f * width, height - kLineY * scale);
         addChild(line);
     }
+    online = false;
+    for (const DesktopPlatformBridge::Leaderboard& board : boards) online = online || board.onlineAsked;
     float top = kFirstBoardY;
+    nameButtonHalf = {};
+    std::optional<Player> player = playerSource().read ? playerSource().read() : std::nullopt;
+    if (online && player) {
+        addPlayerLine(*player);
+        top += 0.5f * kRowHeight;
+    }
     for (const DesktopPlatformBridge::Leaderboard& board : boards) top = addBoard(board, top) + kBoardGap;
     addText(OverlayText::get(OVERLAY_TAP_TO_CLOSE), font, 26.0f, kHintColor,
             {0.5f * width, height - kHintY * scale}, {0.5f, 0.5f});
@@ -111,6 +154,7 @@ float LeaderboardOverlay::addBoard(const DesktopPlatformBridge::Leaderboard& boa
     addText(boardTitle(board.id), OverlayText::font(), 32.0f, kHeaderColor, {0.1f * width, headerY},
             {0.0f, 0.5f});
     float y = top + kHeaderHeight;
+    if (online) return std::max(addLocalColumn(board, y), addOnlineColumn(board, y));
     if (board.best.empty()) {
         addText(OverlayText::get(OVERLAY_NO_SCORES), OverlayText::font(), 26.0f, kDateColor,
                 {0.5f * width, height - (y + 0.5f * kRowHeight) * scale}, {0.5f, 0.5f});
@@ -131,12 +175,132 @@ void LeaderboardOverlay::addRow(int rank, const ScoreTable::Entry& entry, float 
     addText(dateText(entry.time), digits, 24.0f, kDateColor, {0.9f * width, y}, {1.0f, 0.5f});
 }
 
-void LeaderboardOverlay::addText(const std::string& text, const std::string& font, float size,
-                                 const Color3B& color, const Vec2& at, const Vec2& anchor) {
+Label* LeaderboardOverlay::addText(const std::string& text, const std::string& font, float size,
+                                   const Color3B& color, const Vec2& at, const Vec2& anchor) {
     Ptr<Label> label = Label::createWithTTF(text, font, size * scale);
-    if (!label) return;
+    if (!label) return nullptr;
     label->setColor(color);
     label->setAnchorPoint(anchor);
     label->setPosition(at);
     addChild(label, 1);
+    return label.get();
+}
+
+namespace {
+
+/// The font a name needs: the Korean one when it holds Hangul, else the digits' font.
+std::string nameFont(const std::string& name) {
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) return TextManager::getInstance().getKoreanFont();
+    }
+    return TextManager::getInstance().getEnglishFont();
+}
+
+} // namespace
+
+float LeaderboardOverlay::addLocalColumn(const DesktopPlatformBridge::Leaderboard& board, float top) {
+    if (board.id == DesktopPlatformBridge::kDailyBoard) return top; // played online only
+    const std::string digits = TextManager::getInstance().getEnglishFont();
+    auto rowY = [&](float y) { return height - (y + 0.5f * kRowHeight) * scale; };
+    addText(OverlayText::get(OVERLAY_THIS_DEVICE), OverlayText::font(), 22.0f, kDateColor,
+            {0.08f * width, rowY(top)}, {0.0f, 0.5f});
+    float y = top + kRowHeight;
+    if (board.best.empty()) {
+        addText(OverlayText::get(OVERLAY_NO_SCORES), OverlayText::font(), 20.0f, kDateColor,
+                {0.08f * width, rowY(y)}, {0.0f, 0.5f});
+        return y + kRowHeight;
+    }
+    int rank = 1;
+    for (const ScoreTable::Entry& entry : board.best) {
+        if (rank > kRowsBesideOnline) break;
+        addText(std::to_string(rank++) + ".", digits, 26.0f, kRankColor, {0.14f * width, rowY(y)},
+                {1.0f, 0.5f});
+        addText(std::to_string(entry.score), digits, 26.0f, kScoreColor, {0.36f * width, rowY(y)},
+                {1.0f, 0.5f});
+        y += kRowHeight;
+    }
+    return y;
+}
+
+float LeaderboardOverlay::addOnlineColumn(const DesktopPlatformBridge::Leaderboard& board, float top) {
+    auto rowY = [&](float y) { return height - (y + 0.5f * kRowHeight) * scale; };
+    addText(OverlayText::get(OVERLAY_ONLINE), OverlayText::font(), 22.0f, kDateColor,
+            {0.44f * width, rowY(top)}, {0.0f, 0.5f});
+    float y = top + kRowHeight;
+    _overlayword note = OVERLAY_WORD_COUNT;
+    if (!board.online)
+        note = board.onlineProblem.empty() ? OVERLAY_LOADING : OVERLAY_OFFLINE;
+    else if (board.online->entries.empty())
+        note = OVERLAY_NO_SCORES;
+    if (note != OVERLAY_WORD_COUNT) {
+        addText(OverlayText::get(note), OverlayText::font(), 20.0f, kDateColor, {0.44f * width, rowY(y)},
+                {0.0f, 0.5f});
+        return y + kRowHeight;
+    }
+    const OnlineBoard& online = *board.online;
+    int shown = 0;
+    bool meShown = false;
+    for (const OnlineEntry& entry : online.entries) {
+        if (shown++ == kRowsBesideOnline) break;
+        bool mine = online.me && online.me->run == entry.run;
+        meShown = meShown || mine;
+        addOnlineRow(entry, rowY(y), mine);
+        y += kRowHeight;
+    }
+    if (online.me && !meShown) {
+        addOnlineRow(*online.me, rowY(y), true);
+        y += kRowHeight;
+    }
+    return y;
+}
+
+void LeaderboardOverlay::addOnlineRow(const OnlineEntry& entry, float y, bool mine) {
+    const std::string digits = TextManager::getInstance().getEnglishFont();
+    std::string name = mine ? OverlayText::get(OVERLAY_YOU) : entry.name;
+    addText(std::to_string(entry.rank) + ".", digits, 24.0f, mine ? kMineColor : kRankColor,
+            {0.52f * width, y}, {1.0f, 0.5f});
+    addText(name, mine ? OverlayText::font() : nameFont(name), 22.0f, mine ? kMineColor : kNameColor,
+            {0.54f * width, y}, {0.0f, 0.5f});
+    addText(std::to_string(entry.score), digits, 24.0f, kScoreColor, {0.84f * width, y}, {1.0f, 0.5f});
+    if (entry.run <= 0) return;
+    addText(OverlayText::get(OVERLAY_WATCH), OverlayText::font(), 18.0f, kWatchColor, {0.955f * width, y},
+            {1.0f, 0.5f});
+    watchButtons.push_back({{0.91f * width, y}, {0.06f * width, 0.5f * kRowHeight * scale}, entry.run});
+}
+
+void LeaderboardOverlay::setWatchHandler(std::function<void(int64_t run)> handler) {
+    watchHandler() = std::move(handler);
+}
+
+void LeaderboardOverlay::setPlayerSource(std::function<std::optional<Player>()> source,
+                                         std::function<void()> changeName) {
+    playerSource() = {std::move(source), std::move(changeName)};
+}
+
+void LeaderboardOverlay::onTapAt(const Vec2& where) {
+    if (nameButtonHalf.x > 0.0f && inside(where, nameButtonCentre, nameButtonHalf)) {
+        if (playerSource().changeName) playerSource().changeName();
+        return;
+    }
+    for (const WatchButton& button : watchButtons) {
+        if (!inside(where, button.centre, button.half)) continue;
+        if (watchHandler()) watchHandler()(button.run);
+        return;
+    }
+    close();
+}
+
+void LeaderboardOverlay::addPlayerLine(const Player& player) {
+    float y = height - kPlayerY * scale;
+    addText(OverlayText::get(OVERLAY_YOU) + ": ", OverlayText::font(), 22.0f, kDateColor, {0.08f * width, y},
+            {0.0f, 0.5f});
+    addText(player.name, nameFont(player.name), 22.0f, kMineColor, {0.2f * width, y}, {0.0f, 0.5f});
+    if (Label* button = addText(OverlayText::get(OVERLAY_CHANGE_NAME), OverlayText::font(), 20.0f,
+                                kWatchColor, {0.92f * width, y}, {1.0f, 0.5f}))
+        button->setTag(kNameButtonTag);
+    nameButtonCentre = {0.8f * width, y};
+    nameButtonHalf = {0.14f * width, 0.5f * kRowHeight * scale};
+    if (!player.note.empty())
+        addText(player.note, OverlayText::font(), 16.0f, kNoteColor,
+                {0.5f * width, y - 0.7f * kRowHeight * scale}, {0.5f, 0.5f});
 }

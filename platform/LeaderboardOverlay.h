@@ -1,10 +1,13 @@
 #pragma once
 // The desktop's leaderboard screen: the best local scores of both boards over the running scene.
 
+#include "engine/core/Label.h"
 #include "platform/DesktopPlatformBridge.h"
 #include "platform/ModalOverlay.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,18 +17,38 @@ class LeaderboardOverlay : public ModalOverlay {
   public:
     /// Tag of the overlay in the running scene.
     static constexpr int kTag = 0x51D0;
+    /// Tag of the name line's "Change name" label.
+    static constexpr int kNameButtonTag = 0x51D1;
 
     /// Builds the overlay for `boards` (in the order shown); never null.
     static engine::Ptr<LeaderboardOverlay>
     create(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
     /// Shows `boards` over the running scene, replacing an overlay already open; null without a scene.
     static LeaderboardOverlay* show(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
+    /// Redraws the overlay already open with `boards` (online answers that came in); null when none is open.
+    static LeaderboardOverlay* refresh(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
+    /// The player as the online boards know them: the name shown (being typed, while it is) and a
+    /// note under it (why a new name was refused).
+    struct Player {
+        std::string name;
+        std::string note;
+    };
+    /// Where the overlay reads the player from (nullopt: no games service, no name line); the name
+    /// line's button calls `changeName`.
+    static void setPlayerSource(std::function<std::optional<Player>()> source,
+                                std::function<void()> changeName);
+    /// Called with a run's id when its watch button is tapped (the bridge fetches and plays it).
+    static void setWatchHandler(std::function<void(int64_t run)> handler);
+    /// Rows each column shows when the online boards stand beside the local ones.
+    static constexpr int kRowsBesideOnline = 4;
     /// The date column of a score recorded at `seconds` since the Unix epoch: local "YYYY-MM-DD".
     static std::string dateText(int64_t seconds);
 
   protected:
     LeaderboardOverlay() = default;
     void onTap() override { close(); }
+    /// A tap on a top run's watch button watches it; anywhere else closes the overlay.
+    void onTapAt(const engine::Vec2& where) override;
     void onBackKey() override { close(); }
 
   private:
@@ -33,8 +56,25 @@ class LeaderboardOverlay : public ModalOverlay {
     /// Adds one board's header and rows from height `top` down; returns the height below them.
     float addBoard(const DesktopPlatformBridge::Leaderboard& board, float top);
     void addRow(int rank, const engine::ScoreTable::Entry& entry, float y);
-    void addText(const std::string& text, const std::string& font, float size, const engine::Color3B& color,
-                 const engine::Vec2& at, const engine::Vec2& anchor);
+    /// The online column of a board from height `top` down: its rows, then the player's own place.
+    float addOnlineColumn(const DesktopPlatformBridge::Leaderboard& board, float top);
+    void addOnlineRow(const OnlineEntry& entry, float y, bool mine);
+    /// The local column beside an online one: at most kRowsBesideOnline rows of rank and score.
+    float addLocalColumn(const DesktopPlatformBridge::Leaderboard& board, float top);
+    /// Adds a label; returns it (null when the font cannot draw it).
+    engine::Label* addText(const std::string& text, const std::string& font, float size,
+                           const engine::Color3B& color, const engine::Vec2& at, const engine::Vec2& anchor);
 
     float width = 0.0f, height = 0.0f, scale = 1.0f;
+    bool online = false; ///< two columns: this device's scores and the online board
+    /// The watch buttons: where each sits (scene units, half extents) and the run it plays.
+    struct WatchButton {
+        engine::Vec2 centre;
+        engine::Vec2 half;
+        int64_t run = 0;
+    };
+    std::vector<WatchButton> watchButtons;
+    /// The name line's button: where it sits (scene units, half extents); zero when there is none.
+    engine::Vec2 nameButtonCentre, nameButtonHalf;
+    void addPlayerLine(const Player& player);
 };

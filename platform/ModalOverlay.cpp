@@ -62,14 +62,16 @@ void ModalOverlay::touchesBegan(const TouchList& touches) {
 // Only a touch that began on the overlay taps it: the end of the tap that opened it does not.
 void ModalOverlay::touchesEnded(const TouchList& touches) {
     bool tapped = false;
+    Vec2 where;
     for (Touch* touch : touches) {
         auto found = std::find(touchesDown.begin(), touchesDown.end(), touch->getId());
         if (found == touchesDown.end()) continue;
         touchesDown.erase(found);
         tapped = true;
+        where = touch->getLocation();
     }
     Ptr<ModalOverlay> keep(this); // onTap may close the overlay, dropping the scene's hold on it
-    if (tapped) onTap();
+    if (tapped) onTapAt(where);
 }
 
 void ModalOverlay::keyReleased(KeyCode code) {

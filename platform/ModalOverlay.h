@@ -29,6 +29,8 @@ class ModalOverlay : public engine::Layer {
     ModalOverlay() = default;
     /// A tap: a touch that began while the overlay was open has ended.
     virtual void onTap() {}
+    /// The same tap with where it ended (scene units); calls onTap unless an overlay has buttons.
+    virtual void onTapAt(const engine::Vec2&) { onTap(); }
     /// The back key (Escape) was released.
     virtual void onBackKey() {}
     /// Fills the visible area with black at `alpha` (0-255), behind the overlay's content.

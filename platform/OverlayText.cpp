@@ -38,6 +38,15 @@ constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
     {OVERLAY_SPECIAL, "special weapon", "특수 무기"},
     {OVERLAY_PAUSE, "pause", "일시 정지"},
     {OVERLAY_CONTROLS, "Controls", "조작법"},
+    {OVERLAY_DAILY_BOARD, "Daily Challenge", "오늘의 도전"},
+    {OVERLAY_THIS_DEVICE, "This device", "이 기기"},
+    {OVERLAY_ONLINE, "Online", "온라인"},
+    {OVERLAY_YOU, "You", "나"},
+    {OVERLAY_LOADING, "Loading", "불러오는 중"},
+    {OVERLAY_OFFLINE, "Offline", "오프라인"},
+    {OVERLAY_WATCH, "Watch", "보기"},
+    {OVERLAY_CHANGE_NAME, "Change name", "이름 바꾸기"},
+    {OVERLAY_NAME_PROMPT, "Your name on the online boards", "온라인 순위표에 쓸 이름"},
 }};
 
 } // namespace

@@ -14,6 +14,9 @@ packages=(
   # The online boards' server (server/): HTTP, JSON, PostgreSQL's client and server (the tests make
   # their own cluster), SHA-256 and the HTTPS test's certificate.
   libcpp-httplib-dev nlohmann-json3-dev libpqxx-dev libssl-dev postgresql openssl
+  # The online boards' client: brotli's headers (cpp-httplib's carries its inline code) and the
+  # system's certificates the https client checks against.
+  libbrotli-dev ca-certificates
 )
 # The package and its test: dpkg-shlibdeps for the .deb's dependencies, the desktop entry's and
 # the metainfo's linters.

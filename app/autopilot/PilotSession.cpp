@@ -1,6 +1,7 @@
 #include "app/autopilot/PilotSession.h"
 
 #include "app/GameApplication.h"
+#include "app/GhostFlight.h"
 #include "app/autopilot/AutoPlayer.h"
 #include "app/autopilot/ScreenReader.h"
 #include "app/autopilot/SettingsSnapshot.h"
@@ -211,6 +212,7 @@ class Drive {
         std::fflush(options_.out);
     }
     void progress(uint64_t framesRun);
+    bool recording() const { return !options_.recordPath.empty() || options_.keepReplay; }
 
     const PilotOptions& options_;
     PilotResult& result_;
@@ -221,6 +223,7 @@ class Drive {
     std::unique_ptr<DataDirectory> dataDir_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace_{nullptr, std::fclose};
     std::unique_ptr<ShipPath> path_;
+    std::unique_ptr<GhostFlight> ghost_;
     _planetid planet_ = PLANET_1;
     _playershiptype ship_ = SHIP_K123;
     uint64_t maxFrames_ = PilotSession::DEFAULT_MAX_FRAMES;
@@ -298,13 +301,20 @@ void Drive::startState(HostOptions& host) {
         SettingsSnapshot::restore(file_.settings);
     } else {
         unlockPlanet(planet_);
+        if (options_.startWithoutCoins) {
+            Settings::getInstance().setInt(keys::DataCoinCount, 0);
+            Settings::getInstance().flush();
+        }
         file_.buildId = PilotSession::buildId();
-        // The autopilot's runs say so, so an online board can list them as the autopilot's.
+        // "autopilot=1" marks the run as the autopilot's on the online boards; the rest reads as given.
         file_.arguments = {"planet=" + planetText(planet_), "ship=" + std::to_string(int(ship_)),
                            "autopilot=1"};
+        file_.arguments.insert(file_.arguments.end(), options_.replayArguments.begin(),
+                               options_.replayArguments.end());
         file_.settings = SettingsSnapshot::capture();
         pilot_ = std::make_unique<AutoPlayer>(planet_, ship_);
     }
+    if (!options_.ghost.points.empty()) ghost_ = std::make_unique<GhostFlight>(options_.ghost, int(ship_));
     warpsAtStart_ = BadgeManager::getInstance().getWarpCount();
     // Seeded last: nothing above draws, so the run's draws start from the seed.
     Entropy::seed(file_.seed);
@@ -318,7 +328,7 @@ void Drive::beforeFrame(uint64_t framesRun, ReplayInput& input) {
         player_->deliver(framesRun, input);
         return;
     }
-    if (!options_.recordPath.empty()) {
+    if (recording()) {
         if (!recorder_) recorder_ = std::make_unique<ReplayRecorder>(file_, input, framesRun_);
         pilot_->step(framesRun, *recorder_);
     } else {
@@ -341,6 +351,7 @@ bool Drive::afterFrame(uint64_t framesRun) {
     framesRun_ = framesRun;
     if (trace_) std::fprintf(trace_.get(), "%" PRIu64 " %016" PRIx64 "\n", framesRun, StateHash::compute());
     if (path_) path_->afterFrame();
+    if (ghost_) ghost_->afterFrame();
     if (framesRun % PilotSession::CHECK_FRAMES == 0) {
         uint64_t hash = StateHash::compute();
         if (player_) {
@@ -391,15 +402,16 @@ void Drive::finish(uint64_t framesRun) {
         result_.message =
             "replay desync at the end: the run ended as " + summary.toJson() + ", recorded " + file_.summary;
     }
-    if (!player_ && !options_.recordPath.empty()) {
+    if (!player_ && recording()) {
         // The scene was laid out for this frame; its shape decides what the run sees.
         Size frame = Director::getInstance().getFrameSize();
         file_.frameWidth = int(std::lround(frame.width));
         file_.frameHeight = int(std::lround(frame.height));
         file_.frames = framesRun;
         file_.summary = summary.toJson();
+        if (options_.keepReplay) result_.replay = file_.serialize();
         std::string error;
-        if (!file_.save(options_.recordPath, error)) {
+        if (!options_.recordPath.empty() && !file_.save(options_.recordPath, error)) {
             result_.status = 1;
             result_.message = error;
         }

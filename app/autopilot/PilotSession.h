@@ -6,10 +6,12 @@
 #include "common/Enums.h"
 #include "engine/host/DebugView.h"
 #include "engine/host/Host.h"
+#include "platform/online/OnlineBoard.h"
 
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 /// What a driven run does.
 struct PilotOptions {
@@ -23,6 +25,14 @@ struct PilotOptions {
     std::string recordPath;  ///< write a replay here ("" = none)
     std::string replayPath;  ///< play this replay instead of the autopilot ("" = none)
     std::string pathOutPath; ///< write the ship's path through the battle here, as JSON ("" = none)
+    /// Keep the autopilot's replay in the result (to send it to the online boards).
+    bool keepReplay = false;
+    /// The autopilot starts holding no coins, so it can buy no bonus (the daily challenge's start).
+    bool startWithoutCoins = false;
+    /// The day's best run to fly beside the ship as a ghost (no points: none).
+    DailyGhost ghost;
+    /// More "name=value" arguments for the autopilot's replay (the day of a daily challenge).
+    std::vector<std::string> replayArguments;
     /// Seconds the run goes on after its outcome, without input, so the end-of-run panel shows
     /// (unset: DEFAULT_WINDOW_LINGER_SECONDS in the window, none headless).
     std::optional<double> lingerSeconds;
@@ -37,6 +47,7 @@ struct PilotResult {
     int status = 0; ///< 0 ok; 2 a refused replay or options; 3 a desync; 1 the game failed
     RunSummary summary;
     std::string message; ///< why the status is not 0
+    std::string replay;  ///< the autopilot's replay file, with PilotOptions::keepReplay
 };
 
 /// Runs the game from launch to the end of one battle with input from the autopilot or a replay,

@@ -26,6 +26,14 @@ EM_JS(void, qf_download_file, (const char* path), {
 });
 // clang-format on
 
+// Opens a top run in a new tab of the page, which downloads its replay and plays it (pre.js).
+// clang-format off
+EM_JS(void, qf_watch_in_new_tab, (double run, const char* server), {
+    const query = "?watch=" + run + "&server=" + encodeURIComponent(UTF8ToString(server));
+    window.open(location.pathname + query, "_blank");
+});
+// clang-format on
+
 } // namespace
 
 void HostHooks::attach(DesktopPlatformBridge& bridge) {
@@ -33,5 +41,8 @@ void HostHooks::attach(DesktopPlatformBridge& bridge) {
     bridge.onShareSaved = [notice = std::move(bridge.onShareSaved)](const std::string& imagePath) {
         if (notice) notice(imagePath);
         qf_download_file(imagePath.c_str());
+    };
+    bridge.onWatchReplay = [](int64_t run, const std::string&, const std::string& server) {
+        qf_watch_in_new_tab(double(run), server.c_str());
     };
 }

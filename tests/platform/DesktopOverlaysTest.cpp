@@ -6,14 +6,20 @@
 
 #include "app/GameApplication.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/host/TextPrompt.h"
 #include "platform/DesktopOverlays.h"
 #include "platform/DesktopPlatformBridge.h"
 #include "platform/LeaderboardOverlay.h"
 #include "platform/OverlayText.h"
 #include "platform/SavedNotice.h"
 #include "platform/SponsorCountdown.h"
+#include "platform/online/LiveServer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -68,6 +74,17 @@ class DesktopOverlaysTest : public MenuFixture {
         engine::Director::getInstance().setRenderer(nullptr);
     }
 
+    /// Taps just inside the right-aligned overlay label reading `text` (the overlay's buttons).
+    void tapLabel(const std::string& text) {
+        engine::Node* found = nullptr;
+        for (engine::Node* child : overlayTagged(LeaderboardOverlay::kTag)->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            if (label && label->getString() == text) found = label;
+        }
+        ASSERT_NE(found, nullptr) << text;
+        host->tap({found->getPosition().x - 10.0f, found->getPosition().y});
+    }
+
     DesktopPlatformBridge* desktop = nullptr;
 };
 
@@ -106,6 +123,110 @@ TEST_F(DesktopOverlaysTest, EmptyBoardsSayNoScoresInTheStoredLanguage) {
     EXPECT_EQ(texts.front(), "리더보드");
     EXPECT_EQ(std::count(texts.begin(), texts.end(), OverlayText::get(OVERLAY_NO_SCORES, LANG_KOREAN)), 2);
     EXPECT_TRUE(contains(texts, "정복한 행성"));
+}
+
+TEST_F(DesktopOverlaysTest, OnlineBoardsStandBesideTheLocalOnesAndSayWhenTheServiceIsAway) {
+    // A service address on this machine where nothing listens: the online column waits, then says so.
+    OnlineService::Options options;
+    options.server = "http://127.0.0.1:9"; // the discard port; nothing serves HTTP there
+    options.dataDirectory = dir.path();
+    std::string error;
+    desktop->setOnline(OnlineService::start(options, error));
+    ASSERT_NE(desktop->online(), nullptr) << error;
+    desktop->submitScore(PlatformBridge::kConquestBoard, 3);
+    ASSERT_TRUE(open());
+    desktop->showLeaderboards();
+    std::vector<std::string> texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
+    EXPECT_TRUE(contains(texts, "Daily Challenge"));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Loading"), 3);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "This device"), 2) << "the daily board is online only";
+    EXPECT_TRUE(contains(texts, "3"));
+    for (int i = 0; i < 1000 && !contains(texts, "Offline"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        desktop->pollOnline();
+        texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
+    }
+    for (int i = 0; i < 300 && std::count(texts.begin(), texts.end(), "Offline") < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        desktop->pollOnline();
+        texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
+    }
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Offline"), 3);
+    screenshot("leaderboard-offline.png");
+    // Answers arriving after the overlay closed do not open it again.
+    static_cast<LeaderboardOverlay*>(overlayTagged(LeaderboardOverlay::kTag))->close();
+    desktop->showLeaderboards();
+    static_cast<LeaderboardOverlay*>(overlayTagged(LeaderboardOverlay::kTag))->close();
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        desktop->pollOnline();
+    }
+    EXPECT_EQ(overlayTagged(LeaderboardOverlay::kTag), nullptr);
+}
+
+TEST_F(DesktopOverlaysTest, AVerifiedRunShowsOnTheOnlineBoardAndItsWatchButtonFetchesItsReplay) {
+    TempDirectory serverDir, pilotDir;
+    LiveServer server("sqlite:" + serverDir.file("boards.db"), serverDir.file("server.log"));
+    ASSERT_NE(server.url(), "");
+    // A verified planet-1 clear by another player, sent by the game's own command line.
+    std::string command = std::string(QF_QUILLFIRE_EXE) +
+                          " --headless --autopilot --planet 1 --seed 3 --server " + server.url() +
+                          " --name \"Rival 9\" --data-dir " + pilotDir.path() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    OnlineService::Options options;
+    options.server = server.url();
+    options.dataDirectory = dir.path();
+    std::string error;
+    desktop->setOnline(OnlineService::start(options, error));
+    ASSERT_NE(desktop->online(), nullptr) << error;
+    std::string watched;
+    int64_t watchedRun = 0;
+    desktop->onWatchReplay = [&](int64_t run, const std::string& path, const std::string&) {
+        watchedRun = run;
+        std::ifstream in(path, std::ios::binary);
+        watched.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    ASSERT_TRUE(open());
+    desktop->showLeaderboards();
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1000 && !contains(texts, "Rival 9"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        desktop->pollOnline();
+        texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
+    }
+    ASSERT_TRUE(contains(texts, "Rival 9")) << "the conquest board's verified run never showed";
+    screenshot("leaderboard-online.png");
+    tapLabel("Watch");
+    for (int i = 0; i < 1000 && watched.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        desktop->pollOnline();
+    }
+    EXPECT_GT(watchedRun, 0);
+    EXPECT_EQ(watched.rfind("QFREPLAY", 0), 0u) << watched.substr(0, 40);
+    EXPECT_NE(overlayTagged(LeaderboardOverlay::kTag), nullptr) << "watching keeps the boards open";
+
+    // The name button opens the host's text prompt; a taken name is refused in words, a free one held.
+    int prompts = 0;
+    engine::TextPrompt::setBackend({[&](const engine::TextPrompt::Request&) { ++prompts; }, [] {}});
+    auto rename = [&](const std::string& name, const std::string& expected) {
+        tapLabel("Change name");
+        ASSERT_TRUE(engine::TextPrompt::active());
+        while (!engine::TextPrompt::text().empty()) engine::TextPrompt::erase();
+        engine::TextPrompt::type(name);
+        EXPECT_TRUE(contains(textsOf(overlayTagged(LeaderboardOverlay::kTag)), name + "_"));
+        engine::TextPrompt::finish(true);
+        for (int i = 0; i < 1000 && !contains(texts, expected); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            desktop->pollOnline();
+            texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
+        }
+        EXPECT_TRUE(contains(texts, expected)) << name;
+    };
+    rename("Rival 9", "the name \"Rival 9\" is taken");
+    rename("Ace 민수", "Ace 민수");
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(desktop->online()->name(), "Ace 민수");
+    engine::TextPrompt::setBackend({});
 }
 
 TEST_F(DesktopOverlaysTest, EveryOverlayWordHasItsGlyphsInItsFont) {

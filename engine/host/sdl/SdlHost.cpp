@@ -13,6 +13,7 @@
 #include "engine/host/Host.h"
 #include "engine/host/HostPreferences.h"
 #include "engine/host/HostShell.h"
+#include "engine/host/TextPrompt.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/host/VolumeBar.h"
 #include "engine/host/WindowPlacement.h"
@@ -490,10 +491,24 @@ void SdlHost::presentFrame(FrameStopwatch& stopwatch) {
     if (debugView_) debugView_->afterFrame(stopwatch.times());
 }
 
+// While a text prompt is open the keys edit its text and reach nothing else.
+void handlePromptKey(SDL_Keycode sym) {
+    if (sym == SDLK_BACKSPACE)
+        TextPrompt::erase();
+    else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
+        TextPrompt::finish(true);
+    else if (sym == SDLK_ESCAPE)
+        TextPrompt::finish(false);
+}
+
 void SdlHost::handleKey(const SDL_KeyboardEvent& event) {
     if (handleDebugKey(event)) return;
     bool down = event.type == SDL_KEYDOWN;
     SDL_Keycode sym = event.keysym.sym;
+    if (TextPrompt::active()) {
+        if (down) handlePromptKey(sym);
+        return;
+    }
     bool alt = (event.keysym.mod & KMOD_ALT) != 0;
     bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
     if (sym == SDLK_F11 || (alt && enter)) {
@@ -642,6 +657,9 @@ void SdlHost::handleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         handleKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        TextPrompt::type(event.text.text);
         break;
     case SDL_JOYDEVICEADDED:
     case SDL_CONTROLLERDEVICEADDED:
@@ -798,7 +816,13 @@ int runWindowHost(Application& app, const HostOptions& options) {
     // Driven runs (replays, the autopilot) stand for the player: no shell.
     if (!options.frameInput) host.setShell(app.createHostShell());
     host.setDebugView(app.createDebugView());
-    return host.run();
+    // Text is typed through SDL's text input, so keyboard layouts and input methods (Hangul) work.
+    TextPrompt::setBackend(
+        {[](const TextPrompt::Request&) { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); }});
+    SDL_StopTextInput(); // SDL starts with text input on; keys go to the game until a prompt opens
+    int status = host.run();
+    TextPrompt::setBackend({});
+    return status;
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/host/FrameFit.h"
 #include "engine/host/FrameStopwatch.h"
 #include "engine/host/Host.h"
+#include "engine/host/TextPrompt.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/host/web/BrowserInput.h"
 #include "engine/host/web/BrowserStore.h"
@@ -18,6 +19,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,6 +39,14 @@ constexpr uint64_t FRAMES_PER_SECOND = 60;
 // clang-format off
 EM_ASYNC_JS(double, qf_wait_animation_frame, (),
             { return await new Promise(resolve => requestAnimationFrame(resolve)); });
+// clang-format on
+
+// The page's own prompt: the text typed, in a buffer the caller frees, or null when cancelled.
+// clang-format off
+EM_JS(char*, qf_page_prompt, (const char* title, const char* text), {
+    const typed = window.prompt(UTF8ToString(title), UTF8ToString(text));
+    return typed === null ? 0 : stringToNewUTF8(typed);
+});
 // clang-format on
 
 // True when the browser's preferred language is Korean (the device language of a first start).
@@ -344,7 +354,18 @@ int runWindowHost(Application& app, const HostOptions& options) {
         return 1;
     }
     host.setDebugView(app.createDebugView());
-    return host.run();
+    // Text is asked with the page's own prompt, which answers at once.
+    TextPrompt::setBackend({[](const TextPrompt::Request& request) {
+                                char* typed = qf_page_prompt(request.title.c_str(), request.text.c_str());
+                                std::optional<std::string> text;
+                                if (typed) text = typed;
+                                std::free(typed);
+                                TextPrompt::answer(text);
+                            },
+                            nullptr});
+    int status = host.run();
+    TextPrompt::setBackend({});
+    return status;
 }
 
 } // namespace engine

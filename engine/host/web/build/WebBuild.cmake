@@ -59,11 +59,15 @@ function(qf_web_site target)
     # file, since the names start with '$').
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/engine/host/web/build/library-funcs.json
     --pre-js ${site_src}/pre.js
+    # The games service's client of the browser build (platform/web/OnlineService.cpp drives it), kept
+    # one option with SHELL: since CMake drops a repeated --pre-js.
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/OnlineClient.js"
     --preload-file ${QF_WEB_ASSETS}@/assets
     )
   # Relinking also remakes the site's other files, so an edit of any of them relinks.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${site_src}/pre.js ${site_src}/index.html
-    ${site_src}/manifest.webmanifest ${site_src}/sw.js.in ${CMAKE_SOURCE_DIR}/engine/host/web/build/MakeSite.cmake)
+    ${site_src}/manifest.webmanifest ${site_src}/sw.js.in ${CMAKE_SOURCE_DIR}/engine/host/web/build/MakeSite.cmake
+    ${CMAKE_SOURCE_DIR}/platform/web/OnlineClient.js)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSITE_SRC=${site_src} -DSITE=${QF_WEB_SITE} -DICONS=${QF_WEB_ICONS}
       -P ${CMAKE_SOURCE_DIR}/engine/host/web/build/MakeSite.cmake

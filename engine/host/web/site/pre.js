@@ -6,9 +6,9 @@
   // URL option -> program option; a flag when the value is "1".
   const OPTIONS = {
     seed: '--seed', planet: '--planet', ship: '--ship', frames: '--frames', lang: '--lang',
-    autopilot: '--autopilot', novideo: '--no-video',
+    autopilot: '--autopilot', novideo: '--no-video', server: '--server', name: '--name', daily: '--daily',
   };
-  const FLAGS = new Set(['autopilot', 'novideo']);
+  const FLAGS = new Set(['autopilot', 'novideo', 'daily']);
   const args = [];
   // (No destructuring here: the compiler's JavaScript minifier predates it.)
   for (const name of Object.keys(OPTIONS)) {
@@ -17,12 +17,21 @@
     const value = params.get(name);
     if (FLAGS.has(name)) {
       if (value === '1' || value === 'true' || value === '') args.push(option);
+    } else if (name === 'server' && value === '') {
+      args.push(option, location.origin); // "?server" alone: the service that served the page
     } else {
       args.push(option, value);
     }
   }
+  // ?watch=RUN&server=URL plays a top run of the online boards: its replay is fetched first.
+  const watch = /^[0-9]+$/.test(params.get('watch') || '') ? params.get('watch') : '';
+  if (watch) {
+    const at = args.indexOf('--server');
+    if (at >= 0) args.splice(at, 2);
+    args.push('--replay', '/watch.qfr');
+  }
   // The autopilot starts from a fresh folder of its own; a played game keeps its store.
-  const played = !args.includes('--autopilot');
+  const played = !args.includes('--autopilot') && !watch;
   if (played) args.push('--data-dir', DATA_DIR);
   Module['arguments'] = args;
 
@@ -84,6 +93,15 @@
   };
 
   Module['preRun'] = (Module['preRun'] || []).concat(function () {
+    if (!watch) return;
+    const server = (params.get('server') || location.origin).replace(/\/+$/, '');
+    addRunDependency('quillfire-watch');
+    fetch(server + '/api/runs/' + watch + '/replay', { cache: 'no-store' })
+      .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
+      .then((bytes) => FS.writeFile('/watch.qfr', new Uint8Array(bytes)))
+      .catch((error) => { if (page.notice) page.notice('The run to watch could not be downloaded (' + error + ').'); })
+      .then(() => removeRunDependency('quillfire-watch'));
+  }, function () {
     if (!played) return;
     FS.mkdir(DATA_DIR);
     try {
