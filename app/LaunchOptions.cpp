@@ -156,7 +156,7 @@ std::string applyText(std::string& field, std::string_view name, std::string_vie
 
 // The options the program knows. New options go here: one row each, with the field they fill in
 // LaunchOptions.
-constexpr std::array<OptionSpec, 21> OPTIONS{{
+constexpr std::array<OptionSpec, 22> OPTIONS{{
     {"--headless", "", "no window: fixed 1/60 s frames on a virtual clock, null audio",
      [](LaunchOptions& o, std::string_view) {
          o.host.headless = true;
@@ -201,6 +201,8 @@ constexpr std::array<OptionSpec, 21> OPTIONS{{
      [](LaunchOptions& o, std::string_view v) { return applyText(o.recordPath, "--record", v); }},
     {"--replay", "FILE", "play a recorded run back (headless with --headless, else in the window)",
      [](LaunchOptions& o, std::string_view v) { return applyText(o.replayPath, "--replay", v); }},
+    {"--trace-hashes", "FILE", "write the game-state hash after every frame (compares two builds' runs)",
+     [](LaunchOptions& o, std::string_view v) { return applyText(o.traceHashesPath, "--trace-hashes", v); }},
     {"--no-video", "", "no rewarded video is ever ready (the ship page offers none)",
      [](LaunchOptions& o, std::string_view) {
          o.noVideo = true;
@@ -225,6 +227,8 @@ std::string crossCheck(LaunchOptions& o, bool atFrameGiven) {
                " is after the last frame (--frames " + std::to_string(*o.host.frames) + ")";
     if (!o.recordPath.empty() && !(o.autopilot && o.host.headless))
         return "--record needs --headless --autopilot";
+    if (!o.traceHashesPath.empty() && !o.autopilot && o.replayPath.empty())
+        return "--trace-hashes needs --autopilot or --replay";
     if (!o.replayPath.empty() && o.autopilot)
         return "--replay plays a recorded run; it cannot take --autopilot";
     if (o.noVideo && (o.autopilot || !o.replayPath.empty()))

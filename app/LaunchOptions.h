@@ -20,6 +20,8 @@ struct LaunchOptions {
     std::string recordPath;
     /// Plays this replay file back ("" = none).
     std::string replayPath;
+    /// Writes the state hash after every frame of the autopilot or the replay here ("" = none).
+    std::string traceHashesPath;
     /// Both rewarded-video networks report no video ready.
     bool noVideo = false;
     /// Seconds a driven run goes on after its outcome so the end-of-run panel shows (unset: the

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
         pilot.ship = _playershiptype(launch.ship);
         pilot.recordPath = launch.recordPath;
         pilot.replayPath = launch.replayPath;
+        pilot.traceHashesPath = launch.traceHashesPath;
         pilot.lingerSeconds = launch.lingerSeconds;
         PilotResult result =
             host.headless ? PilotSession::runHeadless(pilot) : PilotSession::runWindowed(pilot);

@@ -4,16 +4,15 @@
 # atan2f renamed to the engine's portable maths by a forced header (engine/physics/box2d/PortableTrig.h).
 # Everything that includes Box2D's headers gets the same header, as their inline rotations call them.
 # The target is box2d::box2d, the name Debian's package gave it.
-set(QF_SOURCE_CACHE "" CACHE PATH "Where Debian's source packages are unpacked (src/<package>_<version>)")
-if(NOT QF_SOURCE_CACHE)
-  if(DEFINED ENV{WEB_CACHE})
-    set(QF_SOURCE_CACHE "$ENV{WEB_CACHE}")
-  elseif(DEFINED ENV{XDG_CACHE_HOME})
-    set(QF_SOURCE_CACHE "$ENV{XDG_CACHE_HOME}/quillfire-web")
-  else()
-    set(QF_SOURCE_CACHE "$ENV{HOME}/.cache/quillfire-web")
-  endif()
+# The cache make's WEB_CACHE names (the same default as the Makefile's), kept from the first configure.
+if(DEFINED ENV{WEB_CACHE})
+  set(source_cache "$ENV{WEB_CACHE}")
+elseif(DEFINED ENV{XDG_CACHE_HOME})
+  set(source_cache "$ENV{XDG_CACHE_HOME}/quillfire-web")
+else()
+  set(source_cache "$ENV{HOME}/.cache/quillfire-web")
 endif()
+set(QF_SOURCE_CACHE "${source_cache}" CACHE PATH "Where Debian's source packages are unpacked (src/<package>_<version>)")
 file(GLOB box2d_unpacked LIST_DIRECTORIES true "${QF_SOURCE_CACHE}/src/box2d_2.4.*")
 list(SORT box2d_unpacked)
 set(QF_BOX2D_SOURCE "")

@@ -207,6 +207,7 @@ class Drive {
     std::unique_ptr<AutoPlayer> pilot_;
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<DataDirectory> dataDir_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace_{nullptr, std::fclose};
     _planetid planet_ = PLANET_1;
     _playershiptype ship_ = SHIP_K123;
     uint64_t maxFrames_ = PilotSession::DEFAULT_MAX_FRAMES;
@@ -216,6 +217,14 @@ class Drive {
 };
 
 bool Drive::prepare() {
+    if (!options_.traceHashesPath.empty()) {
+        trace_.reset(std::fopen(options_.traceHashesPath.c_str(), "w"));
+        if (!trace_) {
+            result_.status = 2;
+            result_.message = "cannot write the hash trace " + options_.traceHashesPath;
+            return false;
+        }
+    }
     if (options_.replayPath.empty()) {
         planet_ = options_.planet;
         ship_ = options_.ship;
@@ -313,6 +322,7 @@ void Drive::progress(uint64_t framesRun) {
 
 bool Drive::afterFrame(uint64_t framesRun) {
     framesRun_ = framesRun;
+    if (trace_) std::fprintf(trace_.get(), "%" PRIu64 " %016" PRIx64 "\n", framesRun, StateHash::compute());
     if (framesRun % PilotSession::CHECK_FRAMES == 0) {
         uint64_t hash = StateHash::compute();
         if (player_) {

@@ -17,6 +17,8 @@ struct PilotOptions {
     _playershiptype ship = SHIP_K123;
     std::string recordPath; ///< write a replay here ("" = none)
     std::string replayPath; ///< play this replay instead of the autopilot ("" = none)
+    /// Write the state hash after every frame here, one line "FRAME HASH" each ("" = none).
+    std::string traceHashesPath;
     /// Seconds the run goes on after its outcome, without input, so the end-of-run panel shows
     /// (unset: DEFAULT_WINDOW_LINGER_SECONDS in the window, none headless).
     std::optional<double> lingerSeconds;

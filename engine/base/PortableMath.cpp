@@ -1,14 +1,22 @@
 #include "engine/base/PortableMath.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace engine {
 
 namespace {
+
+/// The bits of one type read as another (std::bit_cast, which the browser build's library lacks).
+template <class To, class From> To bitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -31,12 +39,11 @@ bool isInfinite(float x) {
     return x == kInfinity || x == -kInfinity;
 }
 bool signBit(float x) {
-    return (std::bit_cast<uint32_t>(x) >> 31) != 0;
+    return (bitCast<uint32_t>(x) >> 31) != 0;
 }
 float withSignOf(float magnitude, float sign) {
-    uint32_t bits =
-        (std::bit_cast<uint32_t>(magnitude) & 0x7fffffffu) | (std::bit_cast<uint32_t>(sign) & 0x80000000u);
-    return std::bit_cast<float>(bits);
+    uint32_t bits = (bitCast<uint32_t>(magnitude) & 0x7fffffffu) | (bitCast<uint32_t>(sign) & 0x80000000u);
+    return bitCast<float>(bits);
 }
 double absolute(double x) {
     return x < 0.0 ? -x : x;
@@ -44,7 +51,7 @@ double absolute(double x) {
 
 /// x times 2^n, exactly (n within double's exponent range, and the result a normal double).
 double scaleByPowerOfTwo(double x, int n) {
-    return x * std::bit_cast<double>(uint64_t(1023 + n) << 52);
+    return x * bitCast<double>(uint64_t(1023 + n) << 52);
 }
 
 /// Taylor series on [-pi/4, pi/4]; the first term left out is below 2^-54 of the result.
@@ -97,11 +104,11 @@ Reduced reduceMedium(float x) {
 /// the 96 bits of 2/pi from bit e - 2 on (the earlier ones make multiples of 4). The product's
 /// fraction is exact to 2^-70, far finer than the closest any float comes to a multiple of pi/2.
 Reduced reduce(float x) {
-    uint32_t bits = std::bit_cast<uint32_t>(x);
+    uint32_t bits = bitCast<uint32_t>(x);
     bool negative = (bits >> 31) != 0;
     int exponent = int((bits >> 23) & 0xffu);
-    if ((bits & 0x7fffffffu) < std::bit_cast<uint32_t>(0.78539816f)) return {double(x), 0}; // within pi/4
-    if ((bits & 0x7fffffffu) < std::bit_cast<uint32_t>(131072.0f)) return reduceMedium(x);
+    if ((bits & 0x7fffffffu) < bitCast<uint32_t>(0.78539816f)) return {double(x), 0}; // within pi/4
+    if ((bits & 0x7fffffffu) < bitCast<uint32_t>(131072.0f)) return reduceMedium(x);
     uint64_t m = (bits & 0x7fffffu) | 0x800000u;
     int e = exponent - 150; // x = m * 2^e, e in [-24, 104]
     int skip = e - 2 > 0 ? e - 2 : 0;
@@ -219,9 +226,9 @@ double exp2Double(double z) {
 /// log2 of a positive, finite double: its exponent plus 2/ln2 * atanh((m - 1) / (m + 1)) for a
 /// mantissa m in [sqrt(1/2), sqrt(2)), where |(m - 1) / (m + 1)| <= 0.1716.
 double log2Double(double x) {
-    uint64_t bits = std::bit_cast<uint64_t>(x);
+    uint64_t bits = bitCast<uint64_t>(x);
     int e = int((bits >> 52) & 0x7ffu) - 1023;
-    double m = std::bit_cast<double>((bits & 0xfffffffffffffull) | (uint64_t(1023) << 52));
+    double m = bitCast<double>((bits & 0xfffffffffffffull) | (uint64_t(1023) << 52));
     if (m > 1.4142135623730951) {
         m *= 0.5;
         ++e;

@@ -95,7 +95,7 @@ struct BadCase {
 };
 
 TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
-    const std::array<BadCase, 35> cases{{
+    const std::array<BadCase, 36> cases{{
         {{"--bogus"}, "unknown option: --bogus"},
         {{"headless"}, "unknown option: headless"},
         {{"--frames"}, "--frames needs a value"},
@@ -119,6 +119,7 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
         {{"--planet", "0"}, "--planet needs a planet number"},
         {{"--ship", "X-Wing"}, "--ship needs one of"},
         {{"--autopilot", "--record", "r.qfr"}, "--record needs --headless --autopilot"},
+        {{"--headless", "--trace-hashes", "t.txt"}, "--trace-hashes needs --autopilot or --replay"},
         {{"--headless", "--autopilot", "--replay", "r.qfr"}, "cannot take --autopilot"},
         {{"--replay", "r.qfr", "--data-dir", "/tmp/x"}, "drop --data-dir"},
         {{"--no-video=1"}, "--no-video takes no value"},
