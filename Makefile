@@ -6,6 +6,7 @@ ASAN_BUILD ?= build-asan
 ARGS ?=
 
 .PHONY: deps deps-web build run test test-fast bench fuzz endurance playtest format format-check clean web serve-web test-web
+.PHONY: test-clang test-node determinism-matrix
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,6 +37,15 @@ test: deps format-check layers-check
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 && \
 	  { $(CTEST) || { echo "$(SANITIZER_RETRY_NOTE)"; ctest --rerun-failed --output-on-failure; }; }
+
+# The guard replays played by a clang build with libc++ (the game program alone): every build must play
+# the gcc build's runs frame for frame.
+CLANG_BUILD ?= build-clang
+test-clang: deps
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=OFF
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target quillfire
+	bash scripts/check-guard-replays.sh $(CLANG_BUILD)/quillfire
 
 test-fast: build
 	cd $(BUILD) && ./quillfire_tests $(ARGS)
@@ -86,6 +96,12 @@ web: deps-web $(BUILD)/Makefile
 	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQF_WERROR=ON -DQF_WEB_PREFIX="$$prefix" \
 	    -DQF_WEB_ASSETS="$(abspath $(BUILD))/assets" -DQF_WEB_ICONS="$(abspath $(BUILD))/web-icons" >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The guard replays played by the WebAssembly build of the game, linked for node: the browser's build
+# must play the gcc build's runs frame for frame.
+test-node: web
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target quillfire_node
+	bash scripts/check-guard-replays.sh node $(WEB_BUILD)/node/quillfire-node.js
 
 # Serves the site on 127.0.0.1 (Ctrl-C stops it).
 serve-web: web

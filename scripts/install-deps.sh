@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev libpugixml-dev libpng-dev zlib1g-dev
-  dpkg-dev
+  dpkg-dev clang libc++-dev libc++abi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri
   lame fonts-nanum fonts-dotgothic16 fonts-dejavu-core
