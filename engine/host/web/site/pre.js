@@ -6,7 +6,7 @@
   // URL option -> program option; a flag when the value is "1".
   const OPTIONS = {
     seed: '--seed', planet: '--planet', ship: '--ship', frames: '--frames', lang: '--lang',
-    autopilot: '--autopilot', novideo: '--no-video',
+    autopilot: '--autopilot', novideo: '--no-video', record: '--record',
   };
   const FLAGS = new Set(['autopilot', 'novideo']);
   const args = [];

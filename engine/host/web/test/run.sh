@@ -8,4 +8,4 @@ cd "$(dirname "$0")"
 if [ ! -d node_modules/puppeteer-core ]; then
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 fi
-QF_WEB_SITE="$site" node --test --test-reporter=spec web.test.mjs
+QF_WEB_SITE="$site" node --test --test-reporter=spec web.test.mjs determinism.test.mjs
