@@ -220,7 +220,7 @@ constexpr OptionSpec OPTIONS[] = {
     {"--audio", "null|sdl_mixer", "audio backend of the window (default sdl_mixer)", applyAudio},
     {"--planet", "N|infinity", "the planet the autopilot plays (1-16, default 1)", applyPlanet},
     {"--ship", "NAME", "the ship the autopilot flies: K-123, L-LE, M-270, Bummy or ASG", applyShip},
-    {"--record", "FILE", "record the autopilot's run as a replay",
+    {"--record", "FILE", "record the autopilot's run as a replay (headless or in the window)",
      [](LaunchOptions& o, std::string_view v) { return applyText(o.recordPath, "--record", v); }},
     {"--replay", "FILE", "play a recorded run back (headless with --headless, else in the window)",
      [](LaunchOptions& o, std::string_view v) { return applyText(o.replayPath, "--replay", v); }},
@@ -262,8 +262,7 @@ std::string crossCheck(LaunchOptions& o, bool atFrameGiven) {
     if (o.host.frames && o.host.screenshotFrame > *o.host.frames)
         return "--at-frame " + std::to_string(o.host.screenshotFrame) +
                " is after the last frame (--frames " + std::to_string(*o.host.frames) + ")";
-    if (!o.recordPath.empty() && !(o.autopilot && o.host.headless))
-        return "--record needs --headless --autopilot";
+    if (!o.recordPath.empty() && !o.autopilot) return "--record needs --autopilot";
     if (!o.traceHashesPath.empty() && !o.autopilot && o.replayPath.empty())
         return "--trace-hashes needs --autopilot or --replay";
     if (!o.pathOutPath.empty() && !(o.host.headless && (o.autopilot || !o.replayPath.empty())))

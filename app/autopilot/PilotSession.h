@@ -22,8 +22,6 @@ struct PilotOptions {
     std::string replayPath; ///< play this replay instead of the autopilot ("" = none)
     /// Write the state hash after every frame here, one line "FRAME HASH" each ("" = none).
     std::string traceHashesPath;
-    std::string recordPath;  ///< write a replay here ("" = none)
-    std::string replayPath;  ///< play this replay instead of the autopilot ("" = none)
     std::string pathOutPath; ///< write the ship's path through the battle here, as JSON ("" = none)
     /// Keep the autopilot's replay in the result (to send it to the online boards).
     bool keepReplay = false;

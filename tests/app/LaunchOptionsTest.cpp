@@ -121,7 +121,7 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheCulprit) {
         {{"--planet", "17"}, "--planet needs a planet number"},
         {{"--planet", "0"}, "--planet needs a planet number"},
         {{"--ship", "X-Wing"}, "--ship needs one of"},
-        {{"--autopilot", "--record", "r.qfr"}, "--record needs --headless --autopilot"},
+        {{"--headless", "--record", "r.qfr"}, "--record needs --autopilot"},
         {{"--headless", "--trace-hashes", "t.txt"}, "--trace-hashes needs --autopilot or --replay"},
         {{"--replay", "r.qfr", "--path-out", "p.json"},
          "--path-out needs --headless with --autopilot or --replay"},

@@ -16,6 +16,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -177,6 +178,10 @@ bool WebHost::open() {
     syncFrameSize();
     Log::print("[web] %dx%d canvas, \"%s\" renderer", renderer_->getOutputWidth(),
                renderer_->getOutputHeight(), renderer_->getDriverName().c_str());
+    // The frame decides the run's layout: a native run in the same frame plays the same game. Printed
+    // to the console (the log keeps only warnings there) for the page's tests.
+    std::printf("[web] the scene's frame is %dx%d\n", int(frame_.width), int(frame_.height));
+    std::fflush(stdout);
     Director::getInstance().setRenderer(renderer_.get());
     Director::getInstance().setDeviceLanguage(qf_browser_prefers_korean() ? LanguageType::Korean
                                                                           : LanguageType::English);

@@ -274,8 +274,10 @@ TEST(PortableMath, ResultsAreBitIdenticalToTheStoredOnes) {
         add("sincos", a, bitsOf(s), c);
         add("atan2", a, b, PortableMath::atan2(x, y));
         add("exp2", a, 0, PortableMath::exp2(i % 2 ? x : x * 1e-6f));
-        float base = std::fabs(fromBits(b)) * (i % 3 == 0 ? 1e-8f : 1.0f);
-        add("pow", bitsOf(base), a, PortableMath::pow(base, i % 2 ? x : x * 1e-6f));
+        // The base is made in bits: arithmetic on a signalling NaN may or may not quiet it, by build.
+        uint32_t baseBits = b & 0x7fffffffu;
+        if (i % 3 == 0 && baseBits < 0x7f800000u) baseBits = bitsOf(fromBits(baseBits) * 1e-8f);
+        add("pow", baseBits, a, PortableMath::pow(fromBits(baseBits), i % 2 ? x : x * 1e-6f));
     }
     if (std::getenv("QF_WRITE_PORTABLE_MATH_VALUES") != nullptr) {
         std::ofstream out(path);
