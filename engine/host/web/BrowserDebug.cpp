@@ -45,3 +45,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE float quillfire_node_x(int tag) {
 extern "C" EMSCRIPTEN_KEEPALIVE float quillfire_node_y(int tag) {
     return canvasFractionOf(tag).y;
 }
+
+/// 1 while the game's frames advance, 0 while it is stopped (paused or in the background).
+extern "C" EMSCRIPTEN_KEEPALIVE int quillfire_is_animating() {
+    return engine::Director::getInstance().isAnimating() ? 1 : 0;
+}

@@ -17,6 +17,8 @@ const CHROMIUM = process.env.QF_CHROMIUM || '/usr/bin/chromium';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // The menu's node tags (menu/MenuScene.h).
 const TAG = { conquest: 70, planet1: 31, shipRow0: 81, start: 6, topLine: 1 };
+// The ship's tag in the battle layer (combat/Player.h).
+const SHIP_TAG = 200;
 // Chromium's note when a synthetic touch could not be cancelled; it reports the test's input, not
 // a fault of the page.
 const TOUCH_INTERVENTION = /^Ignored attempt to cancel a touch\w+ event with cancelable=false/;
@@ -32,9 +34,13 @@ before(async () => {
   assert.ok(SITE, 'QF_WEB_SITE names the built site');
   ({ server, url: siteUrl } = await serve(SITE, 0));
   profile = mkdtempSync(join(tmpdir(), 'quillfire-chromium-'));
-  // WebGL in software (no GPU here); /tmp rather than a small /dev/shm for shared memory.
+  // WebGL in software (no GPU here); /tmp rather than a small /dev/shm for shared memory. The
+  // screen is the phone's: in full screen the page's compositor takes the screen's size, and with
+  // headless chromium's own 800 x 600 screen under a 390 x 844 phone the touch regions it keeps end
+  // at 600 px, so no touch lower down reaches the page (its touchstart arrives non-cancelable and
+  // its touchmoves never come). A phone's screen is its viewport.
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage',
-    '--autoplay-policy=no-user-gesture-required'];
+    '--autoplay-policy=no-user-gesture-required', `--screen-info={${PHONE.width}x${PHONE.height}}`];
   // Chromium's sandbox cannot start as root (CI); anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile, args });
@@ -60,10 +66,12 @@ function siteSizes(dir) {
   return { raw, gzip };
 }
 
-/// A new phone-sized tab that records its console and errors.
-async function openPage(path = '') {
-  const page = await browser.newPage();
-  await page.setViewport(PHONE);
+/// A new phone-sized tab that records its console and errors. `context` is the browser's (one
+/// profile) unless given; `prepare(page)` runs before the page loads.
+async function openPage(path = '', { context = browser, prepare = null, viewport = PHONE } = {}) {
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  if (prepare) await prepare(page);
   const log = { lines: [], errors: [] };
   page.on('console', (message) => {
     log.lines.push(message.text());
@@ -113,7 +121,7 @@ async function tapNode(page, tag, timeout = 20000) {
 }
 
 /// RGBA of the screenshot's pixels at CSS-pixel points, decoded by the page's own image decoder.
-async function pixelsAt(page, points, name) {
+async function pixelsAt(page, points, name, scale = PHONE.deviceScaleFactor) {
   const png = await page.screenshot({ encoding: 'base64' });
   if (SHOTS && name) {
     mkdirSync(SHOTS, { recursive: true });
@@ -127,7 +135,7 @@ async function pixelsAt(page, points, name) {
     const context = canvas.getContext('2d');
     context.drawImage(image, 0, 0);
     return wanted.map((p) => Array.from(context.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data));
-  }, png, points, PHONE.deviceScaleFactor);
+  }, png, points, scale);
 }
 
 /// Waits for a console line that `matches`; returns it.
@@ -212,6 +220,107 @@ test('taps go through Conquest, planet 1, the first ship and Start into a runnin
   assert.deepEqual(log.errors, []);
 });
 
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/// Drags `finger` (a touch already down at `from`) by `by` CSS pixels in small steps, one every few
+/// frames, as a finger moves.
+async function dragBy(finger, from, by, steps = 12) {
+  for (let i = 1; i <= steps; ++i) {
+    await finger.move(from.x + (by.x * i) / steps, from.y + (by.y * i) / steps);
+    await pause(60);
+  }
+}
+
+/// Waits until the ship has flown in: on the screen and still.
+async function waitForShip(page, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    const at = await nodeOnPage(page, SHIP_TAG);
+    const shown = at && at.y > 0 && at.y < PHONE.height * 0.95;
+    if (shown && last && Math.abs(at.x - last.x) < 0.5 && Math.abs(at.y - last.y) < 0.5) return at;
+    last = shown ? at : null;
+    assert.ok(Date.now() < deadline, 'the ship never flew in');
+    await pause(400);
+  }
+}
+
+/// The ship's move in CSS pixels while `act` runs.
+async function shipMoveDuring(page, act) {
+  const before = await nodeOnPage(page, SHIP_TAG);
+  assert.ok(before, 'the ship is on the screen');
+  await act();
+  await pause(200);
+  const after = await nodeOnPage(page, SHIP_TAG);
+  return { x: after.x - before.x, y: after.y - before.y, before };
+}
+
+/// The ship steers by the finger's movement (scaled by the game's steering factor, 1.1), wherever
+/// the finger is; moves that land in one frame count once, so it may fall a little short.
+function assertSteeredBy(moved, by, what) {
+  for (const axis of ['x', 'y']) {
+    if (by[axis] === 0) continue;
+    const ratio = moved[axis] / by[axis];
+    assert.ok(ratio > 0.5 && ratio < 1.6, `${what}: the ship moved ${moved[axis].toFixed(1)} px on ${axis} for a drag of ${by[axis]} px`);
+  }
+}
+
+test('after the full-screen request a drag steers the ship, with one finger and with two', async () => {
+  const { page, log } = phone;
+  await waitForShip(page);
+  // The first tap of the visit asked for the full screen.
+  assert.equal(await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.tagName), 'HTML');
+  // One finger, put down away from the ship: the ship follows its movement, not its place.
+  // Low on the screen, where a thumb rests.
+  const oneFrom = { x: PHONE.width * 0.3, y: PHONE.height * 0.85 };
+  const oneBy = { x: 60, y: -40 };
+  const one = await shipMoveDuring(page, async () => {
+    const finger = await page.touchscreen.touchStart(oneFrom.x, oneFrom.y);
+    await pause(100);
+    await dragBy(finger, oneFrom, oneBy);
+    await finger.end();
+  });
+  assert.ok(Math.abs(one.before.x - oneFrom.x) > 20, 'the finger went down away from the ship');
+  assertSteeredBy(one, oneBy, 'one finger');
+  await pause(800); // no double tap with the next touch
+  // Two fingers: one rests, the other drags; the moving one steers.
+  const rest = { x: PHONE.width * 0.2, y: PHONE.height * 0.5 };
+  const twoFrom = { x: PHONE.width * 0.75, y: PHONE.height * 0.8 };
+  const twoBy = { x: -70, y: 0 };
+  const two = await shipMoveDuring(page, async () => {
+    const still = await page.touchscreen.touchStart(rest.x, rest.y);
+    await pause(100);
+    const moving = await page.touchscreen.touchStart(twoFrom.x, twoFrom.y);
+    await pause(100);
+    await dragBy(moving, twoFrom, twoBy);
+    await moving.end();
+    await still.end();
+  });
+  assertSteeredBy(two, twoBy, 'two fingers');
+  assert.deepEqual(log.errors, []);
+});
+
+test('a hidden page pauses: the sound stops, and back on the page the pause screen holds the battle', async () => {
+  const { page, log } = phone;
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden, { timeout: 5000 });
+  await page.waitForFunction(() => !Module.SDL2 || !Module.SDL2.audioContext || Module.SDL2.audioContext.state !== 'running',
+    { timeout: 5000 });
+  await page.bringToFront();
+  await other.close();
+  await page.waitForFunction(() => !document.hidden, { timeout: 5000 });
+  await pause(1000);
+  assert.equal(await page.evaluate(() => Module._quillfire_is_animating()), 0, 'the battle waits on the pause screen');
+  const ship = await nodeOnPage(page, SHIP_TAG);
+  const finger = await page.touchscreen.touchStart(PHONE.width * 0.3, PHONE.height * 0.7);
+  await dragBy(finger, { x: PHONE.width * 0.3, y: PHONE.height * 0.7 }, { x: 50, y: 0 });
+  await finger.end();
+  const still = await nodeOnPage(page, SHIP_TAG);
+  assert.ok(Math.abs(still.x - ship.x) < 1, 'a drag on the pause screen does not steer the ship');
+  assert.deepEqual(log.errors, []);
+});
+
 test('a reload keeps the store: the second load counts two runs', async () => {
   const { page, log } = phone;
   await page.reload();
@@ -248,4 +357,129 @@ test('the service worker is registered and the game starts with the network cut'
   await page.setOfflineMode(false);
   assert.deepEqual(log.errors, []);
   await page.close();
+});
+
+/// Taps the middle of the page element matching `selector` with a finger.
+async function tapElement(page, selector) {
+  const box = await (await page.waitForSelector(selector, { visible: true, timeout: 20000 })).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+const panelText = (page) => page.$eval('#elsewhere .text', (element) => element.textContent);
+
+test('two tabs: the second plays only after taking over, the first stops, and no launch is lost', async () => {
+  // A profile of their own: the lock and the store are the two tabs' alone.
+  const context = await browser.createBrowserContext();
+  const first = await openPage('', { context });
+  await firstFrame(first.page);
+  const runs = await storedInt(first.page, 'DataRunCount');
+  assert.equal(runs, 1);
+  const second = await openPage('', { context });
+  await second.page.waitForSelector('#elsewhere', { visible: true, timeout: 20000 });
+  assert.match(await panelText(second.page), /open in another tab/);
+  assert.equal(await second.page.evaluate(() => window.quillfireStats.firstFrameMs), null, 'the second tab waits');
+  await tapElement(second.page, '#elsewhere button');
+  await firstFrame(second.page);
+  assert.equal(await storedInt(second.page, 'DataRunCount'), runs + 1, 'the second launch counts on the first one');
+  await first.page.waitForSelector('#elsewhere', { visible: true, timeout: 20000 });
+  assert.match(await panelText(first.page), /taken over/);
+  await first.page.bringToFront();
+  const stopped = await first.page.evaluate(() => window.quillfireStats.count);
+  await pause(500);
+  assert.equal(await first.page.evaluate(() => window.quillfireStats.count), stopped, 'the first tab draws no more');
+  // Back in the first tab: it reloads, finds the game open elsewhere, and takes it back.
+  await tapElement(first.page, '#elsewhere button');
+  await first.page.waitForFunction(() => document.getElementById('elsewhere').style.display === 'flex', { timeout: 20000 });
+  assert.match(await panelText(first.page), /open in another tab/);
+  await tapElement(first.page, '#elsewhere button');
+  await first.page.waitForFunction(() => window.quillfireStats.firstFrameMs !== null, { timeout: 60000 });
+  assert.equal(await storedInt(first.page, 'DataRunCount'), runs + 2);
+  await second.page.waitForSelector('#elsewhere', { visible: true, timeout: 20000 });
+  assert.deepEqual(first.log.errors, []);
+  assert.deepEqual(second.log.errors, []);
+  await context.close();
+});
+
+test('without IndexedDB the game plays from memory and says so', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, log } = await openPage('', {
+      context,
+      prepare: (tab) => tab.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined })),
+    });
+    await firstFrame(page);
+    const notice = await page.$eval('#notice', (element) => getComputedStyle(element).display !== 'none' && element.textContent);
+    assert.match(notice, /does not keep your progress/);
+    assert.equal(await storedInt(page, 'DataRunCount'), 1);
+    await tapNode(page, TAG.conquest);
+    await waitForNode(page, TAG.planet1);
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('notices are small, shorten long values, let drags through and close with their button', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await openPage(`?lang=${'x'.repeat(5000)}&speed=abc`, { context });
+    // Both notices: the ignored speed (from the page) and the refused language (from the game).
+    await page.waitForFunction(() => document.querySelectorAll('#notice .lines div').length >= 2, { timeout: 30000 });
+    const lines = await page.$$eval('#notice .lines div', (rows) => rows.map((row) => row.textContent));
+    assert.ok(lines.some((line) => /speed=abc was ignored/.test(line)), JSON.stringify(lines));
+    for (const line of lines) assert.ok(line.length <= 241, `a notice line is cut: ${line.length} characters`);
+    const box = await (await page.$('#notice')).boundingBox();
+    assert.ok(box.height < 90, `the notice is small: ${box.height} px`);
+    await tapElement(page, '#notice button');
+    assert.equal(await page.$eval('#notice', (element) => getComputedStyle(element).display), 'none', 'the close button hides it');
+    await page.close();
+    // A notice over a battle: a drag that starts on it still steers the ship.
+    const played = await openPage('?speed=1000', { context });
+    await played.page.waitForSelector('#notice', { visible: true, timeout: 30000 });
+    assert.match(await played.page.$eval('#notice', (element) => element.textContent), /speed=1000 was ignored/);
+    for (const tag of [TAG.conquest, TAG.planet1, TAG.shipRow0, TAG.start]) await tapNode(played.page, tag);
+    await played.page.waitForFunction((tag) => Module.quillfireDebug.nodeOnCanvas(tag) === null, { timeout: 20000 }, TAG.start);
+    await waitForShip(played.page);
+    const on = await (await played.page.$('#notice .lines')).boundingBox();
+    // (Its middle: the special ring sits at the bottom left.)
+    const from = { x: on.x + on.width / 2, y: on.y + on.height / 2 };
+    const by = { x: 50, y: -30 };
+    const moved = await shipMoveDuring(played.page, async () => {
+      const finger = await played.page.touchscreen.touchStart(from.x, from.y);
+      await pause(100);
+      await dragBy(finger, from, by);
+      await finger.end();
+    });
+    assertSteeredBy(moved, by, 'a drag from the notice');
+  } finally {
+    await context.close();
+  }
+});
+
+test('on a notched phone the frame and its HUD stay inside the safe area', async () => {
+  const context = await browser.createBrowserContext();
+  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  try {
+    const { page, log } = await openPage('', {
+      context,
+      viewport: { ...PHONE, deviceScaleFactor: 3 },
+      prepare: async (tab) => (await tab.createCDPSession()).send('Emulation.setSafeAreaInsetsOverride', { insets }),
+    });
+    await firstFrame(page);
+    for (const tag of [TAG.conquest, TAG.planet1, TAG.shipRow0, TAG.start]) await tapNode(page, tag);
+    await page.waitForFunction((tag) => Module.quillfireDebug.nodeOnCanvas(tag) === null, { timeout: 20000 }, TAG.start);
+    await pause(3000);
+    // The HUD's cyan line under its top bar: below the notch, and nothing of it inside the notch.
+    const column = (x, from, to) => Array.from({ length: to - from }, (_, i) => ({ x, y: from + i }));
+    const cyan = ([r, g, b]) => b > 150 && g > 100 && b > r + 60;
+    for (const x of [50, 200, 330]) {
+      const notch = await pixelsAt(page, column(x, 0, insets.top), null, 3);
+      const below = await pixelsAt(page, column(x, insets.top, insets.top + 40), x === 200 ? 'notch.png' : null, 3);
+      assert.ok(!notch.some(cyan), `nothing of the HUD inside the notch at x=${x}`);
+      assert.ok(below.some(cyan), `the HUD line is drawn below the notch at x=${x}`);
+    }
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
+  }
 });
