@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri
   lame fonts-nanum fonts-dotgothic16 fonts-dejavu-core
+  libharfbuzz-bin
 )
 if [ "${1:-}" = "--web" ]; then
   # The compiler, its JavaScript tools' parser, apt-get source's unpacker, tclsh for SQLite's
