@@ -136,20 +136,43 @@
     });
   };
 
+  // Runs `call` with `text` as a C string (on the stack for the call).
+  const withCString = (text, call) => {
+    const stack = stackSave();
+    try {
+      const length = lengthBytesUTF8(text) + 1;
+      const pointer = stackAlloc(length);
+      stringToUTF8(text, pointer, length);
+      return call(pointer);
+    } finally {
+      stackRestore(stack);
+    }
+  };
+
+  // The music tracks are not in the preloaded pack (they are most of its size): once the game draws,
+  // they are fetched one after the other, the menu's first, and each written into the pack's folder;
+  // a track the game asked for meanwhile starts when it arrives. The service worker keeps them too.
+  const ASSET_DIR = '/assets';
+  const MUSIC = ['bgm_menu.mp3', 'bgm_game.mp3', 'bgm_game2.mp3', 'bgm_boss.mp3'];
+  Module['quillfireFetchMusic'] = async () => {
+    for (const name of MUSIC) {
+      try {
+        const response = await fetch('music/' + name);
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        FS.writeFile(ASSET_DIR + '/' + name, new Uint8Array(await response.arrayBuffer()));
+        withCString(name, (file) => Module['_quillfire_music_arrived'](file));
+      } catch (error) {
+        console.warn('[music] ' + name + ' did not arrive: ' + error);
+      }
+    }
+  };
+
   // Debug hooks for tests driving the page. They call the game directly: ccall would wait for the
   // frame loop's suspension to end, which it never does.
   Module['quillfireDebug'] = {
     // A stored whole number of the settings store ("DataRunCount", say).
     settingInt(key) {
-      const stack = stackSave();
-      try {
-        const length = lengthBytesUTF8(key) + 1;
-        const text = stackAlloc(length);
-        stringToUTF8(key, text, length);
-        return Module['_quillfire_setting_int'](text);
-      } finally {
-        stackRestore(stack);
-      }
+      return withCString(key, (text) => Module['_quillfire_setting_int'](text));
     },
     // The centre of the running scene's node with this tag as fractions of the canvas, or null.
     nodeOnCanvas(tag) {

@@ -6,7 +6,10 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { cpSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { serve } from './serve.mjs';
@@ -44,8 +47,10 @@ before(async () => {
   // Chromium's sandbox cannot start as root (CI); anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile, args });
-  const sizes = siteSizes(SITE);
-  console.log(`site: ${(sizes.raw / 1e6).toFixed(2)} MB, ${(sizes.gzip / 1e6).toFixed(2)} MB gzip-compressed`);
+  const files = siteFiles(SITE);
+  const total = (key) => files.reduce((sum, file) => sum + file[key], 0);
+  console.log(`site: ${(total('raw') / 1e6).toFixed(2)} MB, ${(total('sent') / 1e6).toFixed(2)} MB as sent`);
+  for (const file of files) console.log(`  ${file.path}: ${file.raw} bytes, ${file.sent} as sent`);
 });
 
 after(async () => {
@@ -54,17 +59,25 @@ after(async () => {
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
-/// Bytes of the site's files as they are and gzip-compressed (as the server sends them; PNGs as is).
-function siteSizes(dir) {
-  let raw = 0;
-  let gzip = 0;
-  for (const name of readdirSync(dir)) {
-    const bytes = readFileSync(join(dir, name));
-    raw += bytes.length;
-    gzip += name.endsWith('.png') ? bytes.length : gzipSync(bytes, { level: 9 }).length;
+/// Each file of the site (path within it) with its bytes as they are and as the server sends them
+/// (gzip-compressed but PNGs and MP3s, which do not compress).
+function siteFiles(dir, prefix = '') {
+  const files = [];
+  for (const entry of readdirSync(join(dir, prefix), { withFileTypes: true })) {
+    const path = prefix ? `${prefix}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) {
+      files.push(...siteFiles(dir, path));
+      continue;
+    }
+    const bytes = readFileSync(join(dir, path));
+    const sent = /\.(png|mp3)$/.test(path) ? bytes.length : gzipSync(bytes, { level: 9 }).length;
+    files.push({ path, raw: bytes.length, sent });
   }
-  return { raw, gzip };
+  return files;
 }
+
+/// The files the page needs before the game's main() runs; the music comes after the first frame.
+const BEFORE_MAIN = ['index.html', 'quillfire.js', 'quillfire.wasm', 'quillfire.data'];
 
 /// A new phone-sized tab that records its console and errors. `context` is the browser's (one
 /// profile) unless given; `prepare(page)` runs before the page loads.
@@ -481,5 +494,80 @@ test('on a notched phone the frame and its HUD stay inside the safe area', async
     assert.deepEqual(log.errors, []);
   } finally {
     await context.close();
+  }
+});
+
+test('the page needs under 2 MB before the game starts; the load is timed on a throttled network', async () => {
+  const sent = siteFiles(SITE).filter((file) => BEFORE_MAIN.includes(file.path)).reduce((sum, file) => sum + file.sent, 0);
+  console.log(`before main: ${(sent / 1e6).toFixed(2)} MB as sent`);
+  assert.ok(sent < 2e6, `the download before main is ${sent} bytes`);
+  // A phone network: 10 Mbit/s both ways, 40 ms round trip. The figures are printed, not judged:
+  // timing goals belong to measurements, and this machine's load varies.
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8,
+    });
+    await page.goto(siteUrl);
+    const cold = await firstFrame(page);
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return registration && registration.active && navigator.serviceWorker.controller;
+    }, { timeout: 60000, polling: 500 });
+    await page.reload();
+    const warm = await firstFrame(page);
+    console.log(`first menu frame at 10 Mbit/s, 40 ms: ${Math.round(cold)} ms from an empty cache, ` +
+                `${Math.round(warm)} ms from the service worker`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a rebuild is announced, and only the files it changed are fetched again', async () => {
+  // A copy of the site on a server of its own, rebuilt with a changed page by the build's own step.
+  const root = mkdtempSync(join(tmpdir(), 'quillfire-rebuild-'));
+  const site = join(root, 'site');
+  const source = join(root, 'source');
+  const icons = join(root, 'icons');
+  cpSync(SITE, site, { recursive: true });
+  const here = dirname(fileURLToPath(import.meta.url));
+  cpSync(join(here, '..', 'site'), source, { recursive: true });
+  mkdirSync(icons);
+  for (const icon of ['icon-192.png', 'icon-512.png']) cpSync(join(SITE, icon), join(icons, icon));
+  const requests = [];
+  const { server: rebuiltServer, url } = await serve(site, 0, { onRequest: (path) => requests.push(path) });
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    await page.goto(url);
+    await firstFrame(page);
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return registration && registration.active && navigator.serviceWorker.controller;
+    }, { timeout: 60000, polling: 500 });
+    // The rebuild: the same game, a page with one more line.
+    const page0 = readFileSync(join(source, 'index.html'), 'utf8');
+    writeFileSync(join(source, 'index.html'), page0.replace('</body>', '<!-- rebuilt -->\n</body>'));
+    execFileSync('cmake', [`-DSITE_SRC=${source}`, `-DSITE=${site}`, `-DICONS=${icons}`, `-DMUSIC=${join(SITE, 'music')}`,
+      '-P', join(here, '..', 'build', 'MakeSite.cmake')]);
+    requests.length = 0;
+    await page.reload();
+    await firstFrame(page);
+    await page.waitForSelector('#update', { visible: true, timeout: 30000 });
+    const fetched = requests.filter((path) => path !== '/sw.js');
+    assert.deepEqual([...new Set(fetched)], ['/index.html'], `only the changed page travels: ${JSON.stringify(fetched)}`);
+    // The note's tap reloads into the new version.
+    await tapElement(page, '#update');
+    await page.waitForFunction(() => document.documentElement.innerHTML.includes('<!-- rebuilt -->'), { timeout: 30000 });
+    await firstFrame(page);
+  } finally {
+    await context.close();
+    rebuiltServer.close();
+    rmSync(root, { recursive: true, force: true });
   }
 });
