@@ -492,6 +492,19 @@ test('on a notched phone the frame and its HUD stay inside the safe area', async
       assert.ok(below.some(cyan), `the HUD line is drawn below the notch at x=${x}`);
     }
     assert.deepEqual(log.errors, []);
+    if (SHOTS) {
+      // The README's picture: the phone's notch and home bar drawn over the page where they would be.
+      await page.evaluate((top) => {
+        const add = (css) => {
+          const part = document.createElement('div');
+          part.style.cssText = 'position: fixed; z-index: 10; background: #000; ' + css;
+          document.body.appendChild(part);
+        };
+        add(`top: 0; left: 50%; width: 150px; margin-left: -75px; height: ${top - 14}px; border-radius: 0 0 20px 20px; box-shadow: 0 0 0 1px #444;`);
+        add('bottom: 9px; left: 50%; width: 134px; margin-left: -67px; height: 5px; border-radius: 3px; background: #ddd;');
+      }, insets.top);
+      await page.screenshot({ path: join(SHOTS, 'web_phone_notch.png') });
+    }
   } finally {
     await context.close();
   }
