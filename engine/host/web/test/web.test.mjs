@@ -331,6 +331,12 @@ test('a hidden page pauses: the sound stops, and back on the page the pause scre
   await finger.end();
   const still = await nodeOnPage(page, SHIP_TAG);
   assert.ok(Math.abs(still.x - ship.x) < 1, 'a drag on the pause screen does not steer the ship');
+  // Resume (the pause screen's upper button, in the middle just below the centre): the battle goes
+  // on only after the 3-2-1 count.
+  await page.touchscreen.tap(PHONE.width * 0.5, PHONE.height * 0.52);
+  await pause(700);
+  assert.equal(await page.evaluate(() => Module._quillfire_is_animating()), 0, 'the count runs first');
+  await page.waitForFunction(() => Module._quillfire_is_animating() === 1, { timeout: 10000 });
   assert.deepEqual(log.errors, []);
 });
 
@@ -582,5 +588,21 @@ test('a rebuild is announced, and only the files it changed are fetched again', 
     await context.close();
     rebuiltServer.close();
     rmSync(root, { recursive: true, force: true });
+  }
+});
+
+test('turned to landscape outside full screen, the page asks to turn the phone upright', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const landscape = { width: PHONE.height, height: PHONE.width, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+    const { page, log } = await openPage('', { context, viewport: landscape });
+    await firstFrame(page);
+    const hint = await page.$eval('#turn', (element) => getComputedStyle(element).display !== 'none' && element.textContent);
+    assert.match(hint, /Turn your phone/);
+    await page.setViewport(PHONE);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none', { timeout: 5000 });
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
   }
 });
