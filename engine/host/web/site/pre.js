@@ -85,7 +85,8 @@
     // Another tab takes the store: what the game holds is committed, copied, and the lock let go.
     handOver() {
       if (this.released || !this.releaseLock) return;
-      Module['_quillfire_store_flush']();
+      // (A tab still loading has nothing of its own to commit.)
+      if (runtimeInitialized) Module['_quillfire_store_flush']();
       this.whenIdle(() => {
         const finish = () => {
           this.released = true;

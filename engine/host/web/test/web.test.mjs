@@ -191,6 +191,8 @@ test('the page loads without console errors and draws the front page', async () 
   assert.ok(dark(cornerTop) && dark(cornerBottom), `space around it is dark: ${cornerTop} / ${cornerBottom}`);
   assert.ok(line[2] > 120 && line[2] > line[0] + 60, `the top line is cyan: ${line}`);
   assert.equal(await storedInt(phone.page, 'DataRunCount'), 1, 'the first load counts one run');
+  // The menu's track is not in the pack: it arrives after the first frame and starts then.
+  await phone.page.waitForFunction(() => Module._quillfire_music_playing() === 1, { timeout: 30000 });
   assert.deepEqual(phone.log.errors, []);
 });
 
@@ -602,6 +604,24 @@ test('turned to landscape outside full screen, the page asks to turn the phone u
     await page.setViewport(PHONE);
     await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none', { timeout: 5000 });
     assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a failed download says so instead of loading forever', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname.endsWith('/quillfire.data')) request.abort('internetdisconnected');
+      else request.continue();
+    });
+    await page.goto(siteUrl);
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('failed'), { timeout: 30000 });
+    assert.match(await page.$eval('#loading', (element) => element.textContent), /could not be downloaded/);
   } finally {
     await context.close();
   }
