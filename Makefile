@@ -106,11 +106,13 @@ WEB_PORT ?= 8642
 # packaging finds only through NODE_PATH.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: deps-web $(BUILD)/Makefile
-	cmake --build $(BUILD) -j $(JOBS) --target assets assetgen
+	cmake --build $(BUILD) -j $(JOBS) --target assets assetgen web_fonts
 	$(BUILD)/tools/assetgen/assetgen --app-icons $(BUILD)/web-icons
+	bash engine/host/web/build/web-pack.sh $(BUILD)/assets $(BUILD)/web-fonts $(BUILD)/web-pack
 	prefix=$$(bash engine/host/web/build/build-libs.sh "$(WEB_CACHE)" $(JOBS)) && \
 	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQF_WERROR=ON -DQF_WEB_PREFIX="$$prefix" \
-	    -DQF_WEB_ASSETS="$(abspath $(BUILD))/assets" -DQF_WEB_ICONS="$(abspath $(BUILD))/web-icons" >/dev/null
+	    -DQF_WEB_ASSETS="$(abspath $(BUILD))/web-pack/assets" -DQF_WEB_MUSIC="$(abspath $(BUILD))/web-pack/music" \
+	    -DQF_WEB_ICONS="$(abspath $(BUILD))/web-icons" >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The guard replays played by the WebAssembly build of the game, linked for node: the browser's build

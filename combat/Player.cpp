@@ -87,6 +87,7 @@ void Player::createPlayer(_playershiptype type, _bonustype coinBonus, _bonustype
     Ptr<Player> ship(new Player());
     if (!ship->initWithSpriteFrameName(row->frameMiddle)) return;
     ship->initPlayer(type, coinBonus, videoBonus);
+    ship->setTag(TAG_SHIP);
     gInstance = ship.detach();
 }
 

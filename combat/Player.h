@@ -17,6 +17,8 @@ class Buddy;
 /// The battle layer calls update(dt) itself each running frame; the ship does not schedule it.
 class Player : public engine::Sprite {
   public:
+    /// The ship's node tag in the battle layer (tools and tests find it on screen).
+    static constexpr int TAG_SHIP = 200;
     /// Destroys any current ship and makes a new one with its ship type and the two pre-game bonuses
     /// (coin slot, video slot); the singleton stays empty when the ship's frame is missing.
     static void createPlayer(_playershiptype type, _bonustype coinBonus, _bonustype videoBonus);

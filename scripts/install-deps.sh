@@ -17,6 +17,7 @@ packages=(
   # The online boards' client: brotli's headers (cpp-httplib's carries its inline code) and the
   # system's certificates the https client checks against.
   libbrotli-dev ca-certificates
+  libharfbuzz-bin
 )
 # The package and its test: dpkg-shlibdeps for the .deb's dependencies, the desktop entry's and
 # the metainfo's linters.

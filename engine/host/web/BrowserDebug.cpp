@@ -1,5 +1,6 @@
 // The page's debug hooks for tests driving the game in a browser: where a node is on the canvas.
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -44,4 +45,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE float quillfire_node_x(int tag) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE float quillfire_node_y(int tag) {
     return canvasFractionOf(tag).y;
+}
+
+/// 1 while the game's frames advance, 0 while it is stopped (paused or in the background).
+extern "C" EMSCRIPTEN_KEEPALIVE int quillfire_is_animating() {
+    return engine::Director::getInstance().isAnimating() ? 1 : 0;
+}
+
+/// 1 while a music track plays (the tracks arrive after the first frame).
+extern "C" EMSCRIPTEN_KEEPALIVE int quillfire_music_playing() {
+    return engine::Audio::get().isMusicPlaying() ? 1 : 0;
 }

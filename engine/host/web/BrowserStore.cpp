@@ -36,3 +36,11 @@ void BrowserStore::prepare() {
 extern "C" EMSCRIPTEN_KEEPALIVE int quillfire_setting_int(const char* key) {
     return engine::Settings::getInstance().getInt(key);
 }
+
+// The page's call when another tab takes the store over: every value the game holds is committed
+// now (the commit observer then asks for the copy to IndexedDB). Runs between frames.
+extern "C" EMSCRIPTEN_KEEPALIVE void quillfire_store_flush() {
+    engine::Settings& settings = engine::Settings::getInstance();
+    settings.flush();
+    settings.waitForWrites();
+}

@@ -9,10 +9,12 @@
 #include "engine/host/FrameFit.h"
 #include "engine/host/FrameStopwatch.h"
 #include "engine/host/Host.h"
+#include "engine/host/HostShell.h"
 #include "engine/host/TextPrompt.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/host/web/BrowserInput.h"
 #include "engine/host/web/BrowserStore.h"
+#include "engine/host/web/LateMusic.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -20,6 +22,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -37,9 +40,13 @@ constexpr uint64_t FRAMES_PER_SECOND = 60;
 // Suspends the game until the browser's next animation frame (ASYNCIFY unwinds the C++ stack and
 // rewinds it here), so the loop below reads like the desktop's while the page stays responsive.
 // A hidden page gets no animation frames, so the game simply waits there.
+// Once another tab has taken the store over, the wait never ends: this tab's game stops where it is.
 // clang-format off
-EM_ASYNC_JS(double, qf_wait_animation_frame, (),
-            { return await new Promise(resolve => requestAnimationFrame(resolve)); });
+EM_ASYNC_JS(double, qf_wait_animation_frame, (), {
+    return await new Promise(resolve => {
+        if (!(Module.quillfireStore && Module.quillfireStore.released)) requestAnimationFrame(resolve);
+    });
+});
 // clang-format on
 
 // The page's own prompt: the text typed, in a buffer the caller frees, or null when cancelled.
@@ -88,6 +95,21 @@ EM_JS(void, qf_show_notice, (const char* text), {
 });
 // clang-format on
 
+// The screen's safe-area insets (a notch, a home bar) in canvas pixels: top, right, bottom, left.
+// The page's style holds them as custom properties set from env(safe-area-inset-*).
+// clang-format off
+EM_JS(void, qf_safe_insets, (float* out), {
+    const canvas = Module.canvas;
+    const style = getComputedStyle(document.documentElement);
+    const box = canvas.getBoundingClientRect();
+    const scale = box.width > 0 ? canvas.width / box.width : 1;
+    ["--safe-top", "--safe-right", "--safe-bottom", "--safe-left"].forEach((name, i) => {
+        const css = parseFloat(style.getPropertyValue(name)) || 0;
+        HEAPF32[(out >> 2) + i] = Math.max(0, css * scale);
+    });
+});
+// clang-format on
+
 /// The canvas, its renderer and the state of one run in the page.
 class WebHost {
   public:
@@ -95,6 +117,8 @@ class WebHost {
     ~WebHost();
     /// Creates the canvas's window and renderer; false (logged) on failure.
     bool open();
+    /// The game's pause layer: a hidden page pauses, and the player resumes from its screen.
+    void setShell(std::unique_ptr<HostShell> shell) { shell_ = std::move(shell); }
     int run();
     /// The debug view F3 cycles (null for none), shown from the start with ?debug=1.
     void setDebugView(std::unique_ptr<DebugView> view);
@@ -109,6 +133,8 @@ class WebHost {
     void enterBackground();
     void enterForeground();
     void syncFrameSize();
+    /// The part of the canvas inside the safe-area insets; its top left corner becomes `safeOrigin_`.
+    Size safeArea();
     void present();
     /// The present, timed, and the frame's times handed to the debug view.
     void presentFrame(FrameStopwatch& stopwatch);
@@ -126,9 +152,12 @@ class WebHost {
     FrameFit fit_;
     /// The art on the bars around the frame (a phone in portrait has none).
     BarBackdrop backdrop_;
+    /// Where the safe area (which the fit fills) starts on the canvas, in canvas pixels.
+    Vec2 safeOrigin_;
     /// Fingers that went down on a bar; the rest of their reports are dropped.
     std::set<int> onBars_;
     std::unique_ptr<DebugView> debugView_;
+    std::unique_ptr<HostShell> shell_;
     bool background_ = false;
     uint64_t frames_ = 0;
 };
@@ -138,6 +167,7 @@ WebHost::~WebHost() {
     backdrop_.setEnabled(false);
     touches_.cancelAll();
     debugView_.reset();
+    shell_.reset();
     releaseEngine(renderer_.get());
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -172,8 +202,7 @@ bool WebHost::open() {
     // (a turned phone, a resized window) only rescale it into the bars.
     frame_ = options_.frameWidth > 0 && options_.frameHeight > 0
                  ? Size(float(options_.frameWidth), float(options_.frameHeight))
-                 : FrameFit::chooseFrame(
-                       Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
+                 : FrameFit::chooseFrame(safeArea());
     Director::getInstance().setFrameSize(frame_);
     syncFrameSize();
     Log::print("[web] %dx%d canvas, \"%s\" renderer", renderer_->getOutputWidth(),
@@ -189,10 +218,28 @@ bool WebHost::open() {
     return true;
 }
 
+Size WebHost::safeArea() {
+    float insets[4] = {0, 0, 0, 0};
+    qf_safe_insets(insets);
+    for (float& inset : insets) inset = std::round(inset);
+    float width = float(renderer_->getOutputWidth());
+    float height = float(renderer_->getOutputHeight());
+    // Insets that leave too little room are not honoured (a broken style must not hide the game).
+    if (insets[1] + insets[3] > width / 2 || insets[0] + insets[2] > height / 2) {
+        safeOrigin_ = Vec2();
+        return Size(width, height);
+    }
+    safeOrigin_ = Vec2(insets[3], insets[0]);
+    return Size(width - insets[1] - insets[3], height - insets[0] - insets[2]);
+}
+
+// The frame fits inside the safe area; the bars fill the rest of the canvas, notch included.
 void WebHost::syncFrameSize() {
     renderer_->resize();
-    fit_ = FrameFit(frame_, Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())));
-    Director::getInstance().setViewport(fit_.getViewport());
+    fit_ = FrameFit(frame_, safeArea());
+    Rect viewport = fit_.getViewport();
+    viewport.origin += safeOrigin_;
+    Director::getInstance().setViewport(viewport);
 }
 
 void WebHost::present() {
@@ -244,9 +291,9 @@ void WebHost::pumpSdlEvents() {
 }
 
 void WebHost::deliverFinger(const BrowserInput::Report& report) {
-    // Browser coordinates are fractions of the canvas; the fit maps canvas pixels to the frame.
-    Vec2 output(report.x * float(renderer_->getOutputWidth()),
-                report.y * float(renderer_->getOutputHeight()));
+    // Browser coordinates are fractions of the canvas; the fit maps the safe area's pixels to the frame.
+    Vec2 output(report.x * float(renderer_->getOutputWidth()) - safeOrigin_.x,
+                report.y * float(renderer_->getOutputHeight()) - safeOrigin_.y);
     bool ends =
         report.phase == EventDispatcher::TOUCH_ENDED || report.phase == EventDispatcher::TOUCH_CANCELLED;
     if (onBars_.count(report.finger)) {
@@ -257,17 +304,24 @@ void WebHost::deliverFinger(const BrowserInput::Report& report) {
         onBars_.insert(report.finger);
         return;
     }
-    Vec2 onFrame = fit_.frameToSurface(fit_.surfaceToFrameClamped(output));
+    Vec2 onFrame = fit_.frameToSurface(fit_.surfaceToFrameClamped(output)) + safeOrigin_;
     touches_.dispatch(report.phase, {{report.finger, Director::getInstance().convertPixelToScene(onFrame)}});
 }
 
+// A hidden page pauses as a window losing focus does on the desktop: with the shell, the pause
+// screen is up when the page comes back and the battle goes on only after its count.
 void WebHost::deliverInput() {
     for (const BrowserInput::Report& report : input_.take()) {
         if (report.kind == BrowserInput::Kind::Hidden) {
             onBars_.clear();
-            enterBackground();
+            if (shell_) {
+                touches_.cancelAll();
+                shell_->onFocusLost();
+            } else {
+                enterBackground();
+            }
         } else if (report.kind == BrowserInput::Kind::Shown) {
-            enterForeground();
+            if (!shell_) enterForeground();
         } else if (!background_) {
             deliverFinger(report);
         }
@@ -308,24 +362,34 @@ int WebHost::run() {
     if (options_.frameInput) return runDriven();
     Director& director = Director::getInstance();
     uint64_t last = Clock::nowMicros();
+    uint64_t lastShell = last;
     bool wasAnimating = true;
     while (!director.isEnding()) {
         pumpSdlEvents();
         deliverInput();
+        uint64_t now = Clock::nowMicros();
+        if (shell_) shell_->update(float(std::min(double(now - lastShell) / 1e6, MAX_FRAME_SECONDS)));
+        lastShell = now;
         if (!director.isAnimating()) {
+            // Held by the shell (paused): the stopped scene is drawn with its overlay on top.
+            if (shell_) {
+                director.drawScene();
+                present();
+            }
             wasAnimating = false;
             qf_wait_animation_frame();
             continue;
         }
-        uint64_t now = Clock::nowMicros();
+        now = Clock::nowMicros();
         if (!wasAnimating) last = now - uint64_t(director.getAnimationInterval() * 1e6);
         wasAnimating = true;
         double dt = std::min(double(now - last) / 1e6, MAX_FRAME_SECONDS);
         last = now;
         double start = emscripten_get_now();
         FrameStopwatch stopwatch;
+        // The frame's place on the canvas, safe-area offset included.
         backdrop_.layout(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())),
-                         fit_.getViewport());
+                         director.getViewport());
         backdrop_.update(float(dt));
         director.mainLoop(float(dt));
         presentFrame(stopwatch);
@@ -352,7 +416,7 @@ int runWindowHost(Application& app, const HostOptions& options) {
     useClockFor(options);
     WebHost host(app, options);
     if (!host.open()) return 1;
-    Audio::setBackend(Audio::createBackend(options.audioBackend));
+    Audio::setBackend(std::make_unique<LateMusic>(Audio::createBackend(options.audioBackend)));
     app.initContextAttributes();
     if (!app.applicationDidFinishLaunching()) {
         Log::print("[web] the application failed to launch");
@@ -368,6 +432,7 @@ int runWindowHost(Application& app, const HostOptions& options) {
                                 TextPrompt::answer(text);
                             },
                             nullptr});
+    if (!options.frameInput) host.setShell(app.createHostShell());
     int status = host.run();
     TextPrompt::setBackend({});
     return status;

@@ -1,5 +1,6 @@
-# Completes the site after the game is linked: the page, the manifest and its icons, and the
-# service worker stamped with a version made from every file it keeps.
+# Completes the site after the game is linked: the page, the manifest and its icons, the music, and
+# the service worker with the content hash of every file it keeps.
+#   cmake -DSITE_SRC=... -DSITE=... -DICONS=... -DMUSIC=... -P MakeSite.cmake
 foreach(file index.html manifest.webmanifest)
   file(COPY ${SITE_SRC}/${file} DESTINATION ${SITE})
 endforeach()
@@ -9,13 +10,39 @@ foreach(size 192 512)
   endif()
   file(COPY ${ICONS}/icon-${size}.png DESTINATION ${SITE})
 endforeach()
+file(GLOB tracks RELATIVE ${MUSIC} ${MUSIC}/*.mp3)
+if(NOT tracks)
+  message(FATAL_ERROR "${MUSIC} has no music tracks (web-pack.sh puts them there)")
+endif()
+list(SORT tracks)
+file(REMOVE_RECURSE ${SITE}/music)
+file(MAKE_DIRECTORY ${SITE}/music)
+foreach(track ${tracks})
+  file(COPY ${MUSIC}/${track} DESTINATION ${SITE}/music)
+endforeach()
+
+# The packager names each pack with a random id; the pack's own hash takes its place, so the same
+# sources give the same quillfire.js.
+file(SHA256 ${SITE}/quillfire.data pack_hash)
+file(READ ${SITE}/quillfire.js script)
+string(REGEX REPLACE "\"package_uuid\":\"[^\"]*\"" "\"package_uuid\":\"${pack_hash}\"" stamped "${script}")
+if(NOT stamped STREQUAL script)
+  file(WRITE ${SITE}/quillfire.js "${stamped}")
+endif()
+
 set(files index.html manifest.webmanifest icon-192.png icon-512.png quillfire.js quillfire.wasm quillfire.data)
+foreach(track ${tracks})
+  list(APPEND files music/${track})
+endforeach()
 set(hashes "")
-set(list "'./'")
+set(list "")
 foreach(file ${files})
   file(SHA256 ${SITE}/${file} hash)
   string(APPEND hashes ${hash})
-  string(APPEND list ", '${file}'")
+  if(list)
+    string(APPEND list ",\n  ")
+  endif()
+  string(APPEND list "'${file}': '${hash}'")
 endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 SITE_VERSION)

@@ -31,16 +31,32 @@
     if (at >= 0) args.splice(at, 2);
     args.push('--replay', '/watch.qfr');
   }
+  // A driven run's steps per animation frame; anything else is said to be ignored.
+  if (params.has('speed') && !/^([1-9]|1[0-6])$/.test(params.get('speed'))) {
+    const page = Module['page'];
+    if (page && page.notice)
+      page.notice('The option speed=' + params.get('speed') + ' was ignored: it takes a whole number from 1 to 16.');
+  }
   // The autopilot starts from a fresh folder of its own; a played game keeps its store.
   const played = !args.includes('--autopilot') && !watch;
   if (played) args.push('--data-dir', DATA_DIR);
   Module['arguments'] = args;
 
   const page = Module['page'] || {};
+  // The store is one tab's at a time: the Web Lock named here is held for as long as this tab
+  // keeps the store. A second tab waits, says the game is open elsewhere and offers to play there;
+  // taking over asks the holder (on the channel of the same name) to flush, copy the store to
+  // IndexedDB one last time and let the lock go, and the game in that tab stops.
+  const LOCK = 'quillfire-store';
   const store = {
     failed: false,
     running: false,
     again: false,
+    // True once the store is handed to another tab: nothing is copied any more.
+    released: false,
+    // True while this tab holds the store; the holder's callback that lets the lock go.
+    owned: false,
+    releaseLock: null,
     fail(error) {
       if (this.failed) return;
       this.failed = true;
@@ -51,7 +67,7 @@
     },
     // Copies the data folder to IndexedDB after the current frame; requests made meanwhile are merged.
     requestSync() {
-      if (this.failed || !played) return;
+      if (this.failed || this.released || !played) return;
       if (this.running) {
         this.again = true;
         return;
@@ -64,26 +80,110 @@
         } else if (this.again) {
           this.again = false;
           this.requestSync();
+        } else if (this.idle) {
+          const idle = this.idle;
+          this.idle = null;
+          idle();
         }
       }), 0);
     },
+    // Calls `done` once no copy is running or asked for.
+    whenIdle(done) {
+      if (!this.running && !this.again) done();
+      else this.idle = done;
+    },
+    // Another tab takes the store: what the game holds is committed, copied, and the lock let go.
+    handOver() {
+      if (this.released || !this.releaseLock) return;
+      // (A tab still loading has nothing of its own to commit.)
+      if (runtimeInitialized) Module['_quillfire_store_flush']();
+      this.whenIdle(() => {
+        const finish = () => {
+          this.released = true;
+          this.releaseLock();
+          if (page.takenOver) page.takenOver();
+        };
+        if (this.failed) finish();
+        else FS.syncfs(false, finish);
+      });
+    },
   };
   Module['quillfireStore'] = store;
+
+  // A hidden page may be closed without a word and gets no frames meanwhile: what the game holds is
+  // committed (and copied) as it hides, not at its next frame.
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden && store.owned && !store.released && runtimeInitialized) Module['_quillfire_store_flush']();
+  });
+
+  // Runs `start` once this tab holds the store's lock (at once when Web Locks are missing, as in
+  // an old browser: one tab is assumed). A second tab asks the page whether to play here.
+  const claimStore = (startHere) => {
+    const start = () => {
+      store.owned = true;
+      startHere();
+    };
+    if (!navigator.locks || typeof BroadcastChannel === 'undefined') {
+      start();
+      return;
+    }
+    const channel = new BroadcastChannel(LOCK);
+    const hold = () => new Promise((resolve) => {
+      store.releaseLock = resolve;
+      channel.onmessage = (event) => {
+        if (event.data === 'take-over') store.handOver();
+      };
+      start();
+    });
+    navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+      if (lock) return hold();
+      const playHere = () => {
+        channel.postMessage('take-over');
+        navigator.locks.request(LOCK, hold);
+      };
+      if (page.openElsewhere) page.openElsewhere(playHere);
+      else playHere();
+      return null;
+    });
+  };
+
+  // Runs `call` with `text` as a C string (on the stack for the call).
+  const withCString = (text, call) => {
+    const stack = stackSave();
+    try {
+      const length = lengthBytesUTF8(text) + 1;
+      const pointer = stackAlloc(length);
+      stringToUTF8(text, pointer, length);
+      return call(pointer);
+    } finally {
+      stackRestore(stack);
+    }
+  };
+
+  // The music tracks are not in the preloaded pack (they are most of its size): once the game draws,
+  // they are fetched one after the other, the menu's first, and each written into the pack's folder;
+  // a track the game asked for meanwhile starts when it arrives. The service worker keeps them too.
+  const ASSET_DIR = '/assets';
+  const MUSIC = ['bgm_menu.mp3', 'bgm_game.mp3', 'bgm_game2.mp3', 'bgm_boss.mp3'];
+  Module['quillfireFetchMusic'] = async () => {
+    for (const name of MUSIC) {
+      try {
+        const response = await fetch('music/' + name);
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        FS.writeFile(ASSET_DIR + '/' + name, new Uint8Array(await response.arrayBuffer()));
+        withCString(name, (file) => Module['_quillfire_music_arrived'](file));
+      } catch (error) {
+        console.warn('[music] ' + name + ' did not arrive: ' + error);
+      }
+    }
+  };
 
   // Debug hooks for tests driving the page. They call the game directly: ccall would wait for the
   // frame loop's suspension to end, which it never does.
   Module['quillfireDebug'] = {
     // A stored whole number of the settings store ("DataRunCount", say).
     settingInt(key) {
-      const stack = stackSave();
-      try {
-        const length = lengthBytesUTF8(key) + 1;
-        const text = stackAlloc(length);
-        stringToUTF8(key, text, length);
-        return Module['_quillfire_setting_int'](text);
-      } finally {
-        stackRestore(stack);
-      }
+      return withCString(key, (text) => Module['_quillfire_setting_int'](text));
     },
     // The centre of the running scene's node with this tag as fractions of the canvas, or null.
     nodeOnCanvas(tag) {
@@ -105,14 +205,8 @@
   }, function () {
     if (!played) return;
     FS.mkdir(DATA_DIR);
-    try {
-      FS.mount(IDBFS, {}, DATA_DIR);
-    } catch (error) {
-      store.fail(error);
-      return;
-    }
     addRunDependency('quillfire-store');
-    // The store works from memory when IndexedDB is refused; the notice says so.
+    // The store works from memory when IndexedDB is missing or refused; the notice says so.
     let settled = false;
     const done = (error) => {
       if (settled) return;
@@ -120,10 +214,17 @@
       if (error) store.fail(error);
       removeRunDependency('quillfire-store');
     };
-    try {
-      FS.syncfs(true, done);
-    } catch (error) {
-      done(error);
-    }
+    claimStore(() => {
+      if (typeof indexedDB === 'undefined' || !indexedDB) {
+        done('this browser has no IndexedDB');
+        return;
+      }
+      try {
+        FS.mount(IDBFS, {}, DATA_DIR);
+        FS.syncfs(true, done);
+      } catch (error) {
+        done(error);
+      }
+    });
   });
 })();

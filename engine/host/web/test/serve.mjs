@@ -9,16 +9,17 @@ import { pathToFileURL } from 'node:url';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-  '.json': 'application/json',
+  '.json': 'application/json', '.mp3': 'audio/mpeg',
 };
 
-/// Starts the server; resolves to { server, url }.
-export function serve(siteDir, port = 0) {
+/// Starts the server; resolves to { server, url }. `onRequest(path)` hears every request's path.
+export function serve(siteDir, port = 0, { onRequest = null } = {}) {
   const root = resolve(siteDir);
   const gzipped = new Map(); // path -> { mtime, body }
   const server = createServer(async (request, response) => {
     try {
       const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+      if (onRequest) onRequest(path);
       const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
       // Only files inside the site; no directory listings.
       if (file !== root && !file.startsWith(root + sep)) throw Object.assign(new Error('outside'), { code: 'ENOENT' });
@@ -30,7 +31,7 @@ export function serve(siteDir, port = 0) {
         // Every load asks again, so a new build (and a new service worker) is seen at once.
         'Cache-Control': 'no-cache',
       };
-      if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && extname(file) !== '.png') {
+      if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && !['.png', '.mp3'].includes(extname(file))) {
         let cached = gzipped.get(file);
         if (!cached || cached.mtime !== info.mtimeMs) {
           cached = { mtime: info.mtimeMs, body: gzipSync(body, { level: 9 }) };

@@ -6,7 +6,10 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { cpSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { serve } from './serve.mjs';
@@ -17,6 +20,8 @@ const CHROMIUM = process.env.QF_CHROMIUM || '/usr/bin/chromium';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // The menu's node tags (menu/MenuScene.h).
 const TAG = { conquest: 70, planet1: 31, shipRow0: 81, start: 6, topLine: 1 };
+// The ship's tag in the battle layer (combat/Player.h).
+const SHIP_TAG = 200;
 // Chromium's note when a synthetic touch could not be cancelled; it reports the test's input, not
 // a fault of the page.
 const TOUCH_INTERVENTION = /^Ignored attempt to cancel a touch\w+ event with cancelable=false/;
@@ -32,14 +37,20 @@ before(async () => {
   assert.ok(SITE, 'QF_WEB_SITE names the built site');
   ({ server, url: siteUrl } = await serve(SITE, 0));
   profile = mkdtempSync(join(tmpdir(), 'quillfire-chromium-'));
-  // WebGL in software (no GPU here); /tmp rather than a small /dev/shm for shared memory.
+  // WebGL in software (no GPU here); /tmp rather than a small /dev/shm for shared memory. The
+  // screen is the phone's: in full screen the page's compositor takes the screen's size, and with
+  // headless chromium's own 800 x 600 screen under a 390 x 844 phone the touch regions it keeps end
+  // at 600 px, so no touch lower down reaches the page (its touchstart arrives non-cancelable and
+  // its touchmoves never come). A phone's screen is its viewport.
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage',
-    '--autoplay-policy=no-user-gesture-required'];
+    '--autoplay-policy=no-user-gesture-required', `--screen-info={${PHONE.width}x${PHONE.height}}`];
   // Chromium's sandbox cannot start as root (CI); anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile, args });
-  const sizes = siteSizes(SITE);
-  console.log(`site: ${(sizes.raw / 1e6).toFixed(2)} MB, ${(sizes.gzip / 1e6).toFixed(2)} MB gzip-compressed`);
+  const files = siteFiles(SITE);
+  const total = (key) => files.reduce((sum, file) => sum + file[key], 0);
+  console.log(`site: ${(total('raw') / 1e6).toFixed(2)} MB, ${(total('sent') / 1e6).toFixed(2)} MB as sent`);
+  for (const file of files) console.log(`  ${file.path}: ${file.raw} bytes, ${file.sent} as sent`);
 });
 
 after(async () => {
@@ -48,22 +59,32 @@ after(async () => {
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
-/// Bytes of the site's files as they are and gzip-compressed (as the server sends them; PNGs as is).
-function siteSizes(dir) {
-  let raw = 0;
-  let gzip = 0;
-  for (const name of readdirSync(dir)) {
-    const bytes = readFileSync(join(dir, name));
-    raw += bytes.length;
-    gzip += name.endsWith('.png') ? bytes.length : gzipSync(bytes, { level: 9 }).length;
+/// Each file of the site (path within it) with its bytes as they are and as the server sends them
+/// (gzip-compressed but PNGs and MP3s, which do not compress).
+function siteFiles(dir, prefix = '') {
+  const files = [];
+  for (const entry of readdirSync(join(dir, prefix), { withFileTypes: true })) {
+    const path = prefix ? `${prefix}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) {
+      files.push(...siteFiles(dir, path));
+      continue;
+    }
+    const bytes = readFileSync(join(dir, path));
+    const sent = /\.(png|mp3)$/.test(path) ? bytes.length : gzipSync(bytes, { level: 9 }).length;
+    files.push({ path, raw: bytes.length, sent });
   }
-  return { raw, gzip };
+  return files;
 }
 
-/// A new phone-sized tab that records its console and errors.
-async function openPage(path = '') {
-  const page = await browser.newPage();
-  await page.setViewport(PHONE);
+/// The files the page needs before the game's main() runs; the music comes after the first frame.
+const BEFORE_MAIN = ['index.html', 'quillfire.js', 'quillfire.wasm', 'quillfire.data'];
+
+/// A new phone-sized tab that records its console and errors. `context` is the browser's (one
+/// profile) unless given; `prepare(page)` runs before the page loads.
+async function openPage(path = '', { context = browser, prepare = null, viewport = PHONE } = {}) {
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  if (prepare) await prepare(page);
   const log = { lines: [], errors: [] };
   page.on('console', (message) => {
     log.lines.push(message.text());
@@ -113,7 +134,7 @@ async function tapNode(page, tag, timeout = 20000) {
 }
 
 /// RGBA of the screenshot's pixels at CSS-pixel points, decoded by the page's own image decoder.
-async function pixelsAt(page, points, name) {
+async function pixelsAt(page, points, name, scale = PHONE.deviceScaleFactor) {
   const png = await page.screenshot({ encoding: 'base64' });
   if (SHOTS && name) {
     mkdirSync(SHOTS, { recursive: true });
@@ -127,7 +148,7 @@ async function pixelsAt(page, points, name) {
     const context = canvas.getContext('2d');
     context.drawImage(image, 0, 0);
     return wanted.map((p) => Array.from(context.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data));
-  }, png, points, PHONE.deviceScaleFactor);
+  }, png, points, scale);
 }
 
 /// Waits for a console line that `matches`; returns it.
@@ -170,6 +191,8 @@ test('the page loads without console errors and draws the front page', async () 
   assert.ok(dark(cornerTop) && dark(cornerBottom), `space around it is dark: ${cornerTop} / ${cornerBottom}`);
   assert.ok(line[2] > 120 && line[2] > line[0] + 60, `the top line is cyan: ${line}`);
   assert.equal(await storedInt(phone.page, 'DataRunCount'), 1, 'the first load counts one run');
+  // The menu's track is not in the pack: it arrives after the first frame and starts then.
+  await phone.page.waitForFunction(() => Module._quillfire_music_playing() === 1, { timeout: 30000 });
   assert.deepEqual(phone.log.errors, []);
 });
 
@@ -209,6 +232,113 @@ test('taps go through Conquest, planet 1, the first ship and Start into a runnin
   const cyan = ([r, g, b]) => b > 150 && g > 100 && b > r + 60;
   for (let c = 0; c < columns.length; ++c)
     assert.ok(hud.slice(c * 15, c * 15 + 15).some(cyan), `the HUD line is drawn at x=${columns[c]}`);
+  assert.deepEqual(log.errors, []);
+});
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/// Drags `finger` (a touch already down at `from`) by `by` CSS pixels in small steps, one every few
+/// frames, as a finger moves.
+async function dragBy(finger, from, by, steps = 12) {
+  for (let i = 1; i <= steps; ++i) {
+    await finger.move(from.x + (by.x * i) / steps, from.y + (by.y * i) / steps);
+    await pause(60);
+  }
+}
+
+/// Waits until the ship has flown in: on the screen and still.
+async function waitForShip(page, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    const at = await nodeOnPage(page, SHIP_TAG);
+    const shown = at && at.y > 0 && at.y < PHONE.height * 0.95;
+    if (shown && last && Math.abs(at.x - last.x) < 0.5 && Math.abs(at.y - last.y) < 0.5) return at;
+    last = shown ? at : null;
+    assert.ok(Date.now() < deadline, 'the ship never flew in');
+    await pause(400);
+  }
+}
+
+/// The ship's move in CSS pixels while `act` runs.
+async function shipMoveDuring(page, act) {
+  const before = await nodeOnPage(page, SHIP_TAG);
+  assert.ok(before, 'the ship is on the screen');
+  await act();
+  await pause(200);
+  const after = await nodeOnPage(page, SHIP_TAG);
+  return { x: after.x - before.x, y: after.y - before.y, before };
+}
+
+/// The ship steers by the finger's movement (scaled by the game's steering factor, 1.1), wherever
+/// the finger is; moves that land in one frame count once, so it may fall a little short.
+function assertSteeredBy(moved, by, what) {
+  for (const axis of ['x', 'y']) {
+    if (by[axis] === 0) continue;
+    const ratio = moved[axis] / by[axis];
+    assert.ok(ratio > 0.5 && ratio < 1.6, `${what}: the ship moved ${moved[axis].toFixed(1)} px on ${axis} for a drag of ${by[axis]} px`);
+  }
+}
+
+test('after the full-screen request a drag steers the ship, with one finger and with two', async () => {
+  const { page, log } = phone;
+  await waitForShip(page);
+  // The first tap of the visit asked for the full screen.
+  assert.equal(await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.tagName), 'HTML');
+  // One finger, put down away from the ship: the ship follows its movement, not its place.
+  // Low on the screen, where a thumb rests.
+  const oneFrom = { x: PHONE.width * 0.3, y: PHONE.height * 0.85 };
+  const oneBy = { x: 60, y: -40 };
+  const one = await shipMoveDuring(page, async () => {
+    const finger = await page.touchscreen.touchStart(oneFrom.x, oneFrom.y);
+    await pause(100);
+    await dragBy(finger, oneFrom, oneBy);
+    await finger.end();
+  });
+  assert.ok(Math.abs(one.before.x - oneFrom.x) > 20, 'the finger went down away from the ship');
+  assertSteeredBy(one, oneBy, 'one finger');
+  await pause(800); // no double tap with the next touch
+  // Two fingers: one rests, the other drags; the moving one steers.
+  const rest = { x: PHONE.width * 0.2, y: PHONE.height * 0.5 };
+  const twoFrom = { x: PHONE.width * 0.75, y: PHONE.height * 0.8 };
+  const twoBy = { x: -70, y: 0 };
+  const two = await shipMoveDuring(page, async () => {
+    const still = await page.touchscreen.touchStart(rest.x, rest.y);
+    await pause(100);
+    const moving = await page.touchscreen.touchStart(twoFrom.x, twoFrom.y);
+    await pause(100);
+    await dragBy(moving, twoFrom, twoBy);
+    await moving.end();
+    await still.end();
+  });
+  assertSteeredBy(two, twoBy, 'two fingers');
+  assert.deepEqual(log.errors, []);
+});
+
+test('a hidden page pauses: the sound stops, and back on the page the pause screen holds the battle', async () => {
+  const { page, log } = phone;
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden, { timeout: 5000 });
+  await page.waitForFunction(() => !Module.SDL2 || !Module.SDL2.audioContext || Module.SDL2.audioContext.state !== 'running',
+    { timeout: 5000 });
+  await page.bringToFront();
+  await other.close();
+  await page.waitForFunction(() => !document.hidden, { timeout: 5000 });
+  await pause(1000);
+  assert.equal(await page.evaluate(() => Module._quillfire_is_animating()), 0, 'the battle waits on the pause screen');
+  const ship = await nodeOnPage(page, SHIP_TAG);
+  const finger = await page.touchscreen.touchStart(PHONE.width * 0.3, PHONE.height * 0.7);
+  await dragBy(finger, { x: PHONE.width * 0.3, y: PHONE.height * 0.7 }, { x: 50, y: 0 });
+  await finger.end();
+  const still = await nodeOnPage(page, SHIP_TAG);
+  assert.ok(Math.abs(still.x - ship.x) < 1, 'a drag on the pause screen does not steer the ship');
+  // Resume (the pause screen's upper button, in the middle just below the centre): the battle goes
+  // on only after the 3-2-1 count.
+  await page.touchscreen.tap(PHONE.width * 0.5, PHONE.height * 0.52);
+  await pause(700);
+  assert.equal(await page.evaluate(() => Module._quillfire_is_animating()), 0, 'the count runs first');
+  await page.waitForFunction(() => Module._quillfire_is_animating() === 1, { timeout: 10000 });
   assert.deepEqual(log.errors, []);
 });
 
@@ -294,4 +424,251 @@ test('F3 shows the debug view, again adds the shapes, a third time takes it away
   assert.equal(await showsDebugView(opened.page), true, '?debug=1 opens with the view');
   assert.deepEqual(opened.log.errors, []);
   await opened.page.close();
+});
+
+/// Taps the middle of the page element matching `selector` with a finger.
+async function tapElement(page, selector) {
+  const box = await (await page.waitForSelector(selector, { visible: true, timeout: 20000 })).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+const panelText = (page) => page.$eval('#elsewhere .text', (element) => element.textContent);
+
+test('two tabs: the second plays only after taking over, the first stops, and no launch is lost', async () => {
+  // A profile of their own: the lock and the store are the two tabs' alone.
+  const context = await browser.createBrowserContext();
+  const first = await openPage('', { context });
+  await firstFrame(first.page);
+  const runs = await storedInt(first.page, 'DataRunCount');
+  assert.equal(runs, 1);
+  const second = await openPage('', { context });
+  await second.page.waitForSelector('#elsewhere', { visible: true, timeout: 20000 });
+  assert.match(await panelText(second.page), /open in another tab/);
+  assert.equal(await second.page.evaluate(() => window.quillfireStats.firstFrameMs), null, 'the second tab waits');
+  await tapElement(second.page, '#elsewhere button');
+  await firstFrame(second.page);
+  assert.equal(await storedInt(second.page, 'DataRunCount'), runs + 1, 'the second launch counts on the first one');
+  await first.page.waitForSelector('#elsewhere', { visible: true, timeout: 20000 });
+  assert.match(await panelText(first.page), /taken over/);
+  await first.page.bringToFront();
+  const stopped = await first.page.evaluate(() => window.quillfireStats.count);
+  await pause(500);
+  assert.equal(await first.page.evaluate(() => window.quillfireStats.count), stopped, 'the first tab draws no more');
+  // Back in the first tab: it reloads, finds the game open elsewhere, and takes it back.
+  await tapElement(first.page, '#elsewhere button');
+  await first.page.waitForFunction(() => document.getElementById('elsewhere').style.display === 'flex', { timeout: 20000 });
+  assert.match(await panelText(first.page), /open in another tab/);
+  await tapElement(first.page, '#elsewhere button');
+  await first.page.waitForFunction(() => window.quillfireStats.firstFrameMs !== null, { timeout: 60000 });
+  assert.equal(await storedInt(first.page, 'DataRunCount'), runs + 2);
+  await second.page.waitForSelector('#elsewhere', { visible: true, timeout: 20000 });
+  assert.deepEqual(first.log.errors, []);
+  assert.deepEqual(second.log.errors, []);
+  await context.close();
+});
+
+test('without IndexedDB the game plays from memory and says so', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, log } = await openPage('', {
+      context,
+      prepare: (tab) => tab.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined })),
+    });
+    await firstFrame(page);
+    const notice = await page.$eval('#notice', (element) => getComputedStyle(element).display !== 'none' && element.textContent);
+    assert.match(notice, /does not keep your progress/);
+    assert.equal(await storedInt(page, 'DataRunCount'), 1);
+    await tapNode(page, TAG.conquest);
+    await waitForNode(page, TAG.planet1);
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('notices are small, shorten long values, let drags through and close with their button', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await openPage(`?lang=${'x'.repeat(5000)}&speed=abc`, { context });
+    // Both notices: the ignored speed (from the page) and the refused language (from the game).
+    await page.waitForFunction(() => document.querySelectorAll('#notice .lines div').length >= 2, { timeout: 30000 });
+    const lines = await page.$$eval('#notice .lines div', (rows) => rows.map((row) => row.textContent));
+    assert.ok(lines.some((line) => /speed=abc was ignored/.test(line)), JSON.stringify(lines));
+    for (const line of lines) assert.ok(line.length <= 241, `a notice line is cut: ${line.length} characters`);
+    const box = await (await page.$('#notice')).boundingBox();
+    assert.ok(box.height < 90, `the notice is small: ${box.height} px`);
+    await tapElement(page, '#notice button');
+    assert.equal(await page.$eval('#notice', (element) => getComputedStyle(element).display), 'none', 'the close button hides it');
+    await page.close();
+    // A notice over a battle: a drag that starts on it still steers the ship.
+    const played = await openPage('?speed=1000', { context });
+    await played.page.waitForSelector('#notice', { visible: true, timeout: 30000 });
+    assert.match(await played.page.$eval('#notice', (element) => element.textContent), /speed=1000 was ignored/);
+    for (const tag of [TAG.conquest, TAG.planet1, TAG.shipRow0, TAG.start]) await tapNode(played.page, tag);
+    await played.page.waitForFunction((tag) => Module.quillfireDebug.nodeOnCanvas(tag) === null, { timeout: 20000 }, TAG.start);
+    await waitForShip(played.page);
+    const on = await (await played.page.$('#notice .lines')).boundingBox();
+    // (Its middle: the special ring sits at the bottom left.)
+    const from = { x: on.x + on.width / 2, y: on.y + on.height / 2 };
+    const by = { x: 50, y: -30 };
+    const moved = await shipMoveDuring(played.page, async () => {
+      const finger = await played.page.touchscreen.touchStart(from.x, from.y);
+      await pause(100);
+      await dragBy(finger, from, by);
+      await finger.end();
+    });
+    assertSteeredBy(moved, by, 'a drag from the notice');
+  } finally {
+    await context.close();
+  }
+});
+
+test('on a notched phone the frame and its HUD stay inside the safe area', async () => {
+  const context = await browser.createBrowserContext();
+  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  try {
+    const { page, log } = await openPage('', {
+      context,
+      viewport: { ...PHONE, deviceScaleFactor: 3 },
+      prepare: async (tab) => (await tab.createCDPSession()).send('Emulation.setSafeAreaInsetsOverride', { insets }),
+    });
+    await firstFrame(page);
+    for (const tag of [TAG.conquest, TAG.planet1, TAG.shipRow0, TAG.start]) await tapNode(page, tag);
+    await page.waitForFunction((tag) => Module.quillfireDebug.nodeOnCanvas(tag) === null, { timeout: 20000 }, TAG.start);
+    await pause(3000);
+    // The HUD's cyan line under its top bar: below the notch, and nothing of it inside the notch.
+    const column = (x, from, to) => Array.from({ length: to - from }, (_, i) => ({ x, y: from + i }));
+    const cyan = ([r, g, b]) => b > 150 && g > 100 && b > r + 60;
+    for (const x of [50, 200, 330]) {
+      const notch = await pixelsAt(page, column(x, 0, insets.top), null, 3);
+      const below = await pixelsAt(page, column(x, insets.top, insets.top + 40), x === 200 ? 'notch.png' : null, 3);
+      assert.ok(!notch.some(cyan), `nothing of the HUD inside the notch at x=${x}`);
+      assert.ok(below.some(cyan), `the HUD line is drawn below the notch at x=${x}`);
+    }
+    assert.deepEqual(log.errors, []);
+    if (SHOTS) {
+      // The README's picture: the phone's notch and home bar drawn over the page where they would be.
+      await page.evaluate((top) => {
+        const add = (css) => {
+          const part = document.createElement('div');
+          part.style.cssText = 'position: fixed; z-index: 10; background: #000; ' + css;
+          document.body.appendChild(part);
+        };
+        add(`top: 0; left: 50%; width: 150px; margin-left: -75px; height: ${top - 14}px; border-radius: 0 0 20px 20px; box-shadow: 0 0 0 1px #444;`);
+        add('bottom: 9px; left: 50%; width: 134px; margin-left: -67px; height: 5px; border-radius: 3px; background: #ddd;');
+      }, insets.top);
+      await page.screenshot({ path: join(SHOTS, 'web_phone_notch.png') });
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('the page needs under 2 MB before the game starts; the load is timed on a throttled network', async () => {
+  const sent = siteFiles(SITE).filter((file) => BEFORE_MAIN.includes(file.path)).reduce((sum, file) => sum + file.sent, 0);
+  console.log(`before main: ${(sent / 1e6).toFixed(2)} MB as sent`);
+  assert.ok(sent < 2e6, `the download before main is ${sent} bytes`);
+  // A phone network: 10 Mbit/s both ways, 40 ms round trip. The figures are printed, not judged:
+  // timing goals belong to measurements, and this machine's load varies.
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8,
+    });
+    await page.goto(siteUrl);
+    const cold = await firstFrame(page);
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return registration && registration.active && navigator.serviceWorker.controller;
+    }, { timeout: 60000, polling: 500 });
+    await page.reload();
+    const warm = await firstFrame(page);
+    console.log(`first menu frame at 10 Mbit/s, 40 ms: ${Math.round(cold)} ms from an empty cache, ` +
+                `${Math.round(warm)} ms from the service worker`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a rebuild is announced, and only the files it changed are fetched again', async () => {
+  // A copy of the site on a server of its own, rebuilt with a changed page by the build's own step.
+  const root = mkdtempSync(join(tmpdir(), 'quillfire-rebuild-'));
+  const site = join(root, 'site');
+  const source = join(root, 'source');
+  const icons = join(root, 'icons');
+  cpSync(SITE, site, { recursive: true });
+  const here = dirname(fileURLToPath(import.meta.url));
+  cpSync(join(here, '..', 'site'), source, { recursive: true });
+  mkdirSync(icons);
+  for (const icon of ['icon-192.png', 'icon-512.png']) cpSync(join(SITE, icon), join(icons, icon));
+  const requests = [];
+  const { server: rebuiltServer, url } = await serve(site, 0, { onRequest: (path) => requests.push(path) });
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    await page.goto(url);
+    await firstFrame(page);
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return registration && registration.active && navigator.serviceWorker.controller;
+    }, { timeout: 60000, polling: 500 });
+    // The rebuild: the same game, a page with one more line.
+    const page0 = readFileSync(join(source, 'index.html'), 'utf8');
+    writeFileSync(join(source, 'index.html'), page0.replace('</body>', '<!-- rebuilt -->\n</body>'));
+    execFileSync('cmake', [`-DSITE_SRC=${source}`, `-DSITE=${site}`, `-DICONS=${icons}`, `-DMUSIC=${join(SITE, 'music')}`,
+      '-P', join(here, '..', 'build', 'MakeSite.cmake')]);
+    requests.length = 0;
+    await page.reload();
+    await firstFrame(page);
+    await page.waitForSelector('#update', { visible: true, timeout: 30000 });
+    const fetched = requests.filter((path) => path !== '/sw.js');
+    assert.deepEqual([...new Set(fetched)], ['/index.html'], `only the changed page travels: ${JSON.stringify(fetched)}`);
+    // The note's tap reloads into the new version.
+    await tapElement(page, '#update');
+    await page.waitForFunction(() => document.documentElement.innerHTML.includes('<!-- rebuilt -->'), { timeout: 30000 });
+    await firstFrame(page);
+  } finally {
+    await context.close();
+    rebuiltServer.close();
+    rmSync(root, { recursive: true, force: true });
+  }
+});
+
+test('turned to landscape outside full screen, the page asks to turn the phone upright', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const landscape = { width: PHONE.height, height: PHONE.width, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+    const { page, log } = await openPage('', { context, viewport: landscape });
+    await firstFrame(page);
+    const hint = await page.$eval('#turn', (element) => getComputedStyle(element).display !== 'none' && element.textContent);
+    assert.match(hint, /Turn your phone/);
+    await page.setViewport(PHONE);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none', { timeout: 5000 });
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a failed download says so instead of loading forever', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname.endsWith('/quillfire.data')) request.abort('internetdisconnected');
+      else request.continue();
+    });
+    await page.goto(siteUrl);
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('failed'), { timeout: 30000 });
+    assert.match(await page.$eval('#loading', (element) => element.textContent), /could not be downloaded/);
+  } finally {
+    await context.close();
+  }
 });
