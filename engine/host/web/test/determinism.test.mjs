@@ -1,18 +1,21 @@
 // The browser's build plays the same game as the native one: the autopilot's run of a planet with a
 // seed ends with the same summary in Debian's chromium as in the native program given the page's
-// frame, and a run recorded in the page plays back natively.
+// frame, a run recorded in the page plays back natively, and a native recording plays in the page.
 //   QF_WEB_SITE=build-web/site QF_NATIVE_GAME=build/quillfire node --test determinism.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from './serve.mjs';
 
 const SITE = process.env.QF_WEB_SITE;
 const NATIVE = resolve(process.env.QF_NATIVE_GAME || '../../../../build/quillfire');
+// The native build's recordings that pin the rules.
+const GUARD_REPLAYS = resolve(dirname(fileURLToPath(import.meta.url)), '../../../../tests/data/replays');
 const CHROMIUM = process.env.QF_CHROMIUM || '/usr/bin/chromium';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // What a replay does not reproduce: the machine's timings.
@@ -41,6 +44,17 @@ after(async () => {
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
+/// `promise`, or an error after `ms`; the timer goes with the answer, so it never holds the process.
+async function inTime(promise, ms, message) {
+  let timer;
+  const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(message)), ms); });
+  try {
+    return await Promise.race([promise, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 /// The browser's run: its frame, its summary line and, with `record`, its replay file's bytes.
 async function browserRun(planet, seed, record = false) {
   const page = await browser.newPage();
@@ -55,8 +69,7 @@ async function browserRun(planet, seed, record = false) {
   });
   const recording = record ? '&record=/recorded.qfr' : '';
   await page.goto(`${siteUrl}?autopilot=1&planet=${planet}&seed=${seed}&speed=16${recording}`);
-  const line = await Promise.race([summary,
-    new Promise((_, reject) => setTimeout(() => reject(new Error('no summary in time')), 600000))]);
+  const line = await inTime(summary, 600000, 'no summary in time');
   // The file is written before the summary is printed.
   const replay = record ? Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/recorded.qfr'))))
     : null;
@@ -85,3 +98,30 @@ for (const planet of [1, 5]) {
     assert.deepEqual(UNTIMED(nativeSummary(['--replay', path])), UNTIMED(web.summary));
   });
 }
+
+test('a native recording plays back in the browser to the same end', async () => {
+  // The guard replay of planet 1, recorded by the native build, handed to the page as the run to watch.
+  const replay = readFileSync(resolve(GUARD_REPLAYS, 'planet_1.qfr'));
+  const native = nativeSummary(['--replay', resolve(GUARD_REPLAYS, 'planet_1.qfr')]);
+  const page = await browser.newPage();
+  await page.setViewport(PHONE);
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname === '/api/runs/1/replay')
+      request.respond({ status: 200, contentType: 'application/octet-stream', body: replay });
+    else request.continue();
+  });
+  const lines = [];
+  let done;
+  const summary = new Promise((resolve) => { done = resolve; });
+  page.on('console', (message) => {
+    const text = message.text();
+    lines.push(text);
+    if (text.startsWith('{"outcome"') || /desync|refused|cannot/.test(text)) done(text);
+  });
+  await page.goto(`${siteUrl}?watch=1&server=${encodeURIComponent(siteUrl)}&speed=16`);
+  const line = await inTime(summary, 600000, 'no summary in time');
+  await page.close();
+  assert.ok(line.startsWith('{"outcome"'), `the page played the native run: ${line}\n${lines.slice(-5).join('\n')}`);
+  assert.deepEqual(UNTIMED(JSON.parse(line)), UNTIMED(native));
+});
