@@ -54,15 +54,6 @@ test-clang: deps
 	cmake --build $(CLANG_BUILD) -j $(JOBS) --target quillfire
 	bash scripts/check-guard-replays.sh $(CLANG_BUILD)/quillfire
 
-# The guard replays played by a clang build with libc++ (the game program alone): every build must play
-# the gcc build's runs frame for frame.
-CLANG_BUILD ?= build-clang
-test-clang: deps
-	cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=OFF
-	cmake --build $(CLANG_BUILD) -j $(JOBS) --target quillfire
-	bash scripts/check-guard-replays.sh $(CLANG_BUILD)/quillfire
-
 test-fast: build
 	cd $(BUILD) && ./quillfire_tests $(ARGS)
 
