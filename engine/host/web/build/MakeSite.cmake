@@ -1,8 +1,10 @@
 # Completes the site after the game is linked: the page, the manifest and its icons, the music, and
 # the service worker with the content hash of every file it keeps.
 #   cmake -DSITE_SRC=... -DSITE=... -DICONS=... -DMUSIC=... -P MakeSite.cmake
+# Copied by content: file(COPY) skips a file whose time stamp matches the old copy's, which a page
+# edited within the same second as the last build can have.
 foreach(file index.html manifest.webmanifest)
-  file(COPY ${SITE_SRC}/${file} DESTINATION ${SITE})
+  file(COPY_FILE ${SITE_SRC}/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()
 foreach(size 192 512)
   if(NOT EXISTS ${ICONS}/icon-${size}.png)
