@@ -2,7 +2,8 @@
 # The determinism matrix: nine runs recorded by the gcc build (planets 1, 3, 5, 8, 12 and 16, and
 # infinity with three seeds) are played back, with the game-state hash of every frame traced, by gcc
 # at -O1, -O2 and -O3 with and without -march=native, by clang with libstdc++ and with libc++, and by
-# the WebAssembly build under node (when build-web/node holds it: make test-node). A build agrees when
+# the WebAssembly build under node (when build-web/node holds it: make test-node) and in headless
+# chromium (when build-web/site holds the site and make test-web has installed its driver). A build agrees when
 # every run's trace equals the recording's, frame for frame. Prints one row per build.
 # Usage: scripts/determinism-matrix.sh [OUT_DIR]   (default build-matrix; JOBS builds in parallel)
 set -euo pipefail
@@ -77,4 +78,10 @@ if [ -f "$node_game" ]; then
   play_all "WebAssembly (node)" node "$node_game"
 else
   echo "WebAssembly (node)       not built: make test-node builds $node_game"
+fi
+site=${WEB_BUILD:-build-web}/site
+if [ -f "$site/quillfire.wasm" ] && [ -d engine/host/web/test/node_modules/puppeteer-core ]; then
+  node engine/host/web/test/replays.mjs "$site" "$out/runs" || true
+else
+  echo "WebAssembly (chromium)   not built: make test-web builds $site and installs its driver"
 fi

@@ -7,7 +7,7 @@
   const OPTIONS = {
     seed: '--seed', planet: '--planet', ship: '--ship', frames: '--frames', lang: '--lang',
     autopilot: '--autopilot', novideo: '--no-video', server: '--server', name: '--name', daily: '--daily',
-    record: '--record',
+    record: '--record', trace: '--trace-hashes',
   };
   const FLAGS = new Set(['autopilot', 'novideo', 'daily']);
   const args = [];
