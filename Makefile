@@ -34,7 +34,7 @@ package: build
 # ASan + UBSan. CTest runs each test in its own process, TEST_JOBS at a time.
 CTEST = ctest -j $(TEST_JOBS) --output-on-failure --no-tests=error
 # On a heavily loaded machine the leak checker's tracer can crash at exit after a test has passed:
-# the sanitiser pass runs once more, alone, only a failure whose output shows that crash, and names
+# the sanitiser pass runs again, alone, only a failure whose output shows that crash, and names
 # it in the summary (scripts/sanitizer-tests.sh). Every other failure fails the run.
 test: deps format-check layers-check
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_WERROR=ON

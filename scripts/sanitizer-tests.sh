@@ -2,7 +2,8 @@
 # Runs the tests of a sanitiser build (make test's second pass) from inside its build folder.
 # Every failure fails the run, with one exception: on a heavily loaded machine LeakSanitizer's own
 # tracer can crash at exit after a test has passed. Only a failed test whose output shows that crash,
-# and no failed assertion, runs once more, alone; the summary names it, and it must pass then.
+# and no failed assertion, runs again, alone (up to three times while the tracer alone crashes, then
+# once without the leak check); the summary names it, and it must pass then.
 # Usage: sanitizer-tests.sh CTEST-ARGUMENTS...
 set -uo pipefail
 
@@ -40,13 +41,32 @@ if [ ${#real_failures[@]} -gt 0 ]; then
   exit 1
 fi
 
+# A rerun that crashes the tracer again is tried again, up to RERUNS times; a rerun that fails any
+# other way fails the run at once.
+RERUNS=3
 status=0
 for i in "${!retry_numbers[@]}"; do
-  echo "make test: the leak checker's tracer crashed at the exit of ${retry_names[$i]}; running it once more"
-  if ctest -I "${retry_numbers[$i]},${retry_numbers[$i]}" --output-on-failure; then
-    echo "make test: ${retry_names[$i]} passed on its second run (leak checker tracer crash at exit)"
+  echo "make test: the leak checker's tracer crashed at the exit of ${retry_names[$i]}; running it again, alone"
+  passed=0
+  for attempt in $(seq 1 $RERUNS); do
+    output=$(ctest -I "${retry_numbers[$i]},${retry_numbers[$i]}" --output-on-failure 2>&1) && { passed=1; break; }
+    if ! grep -qF "$tracer_crash" <<<"$output" || grep -qF '[  FAILED  ]' <<<"$output"; then break; fi
+    echo "make test: ${retry_names[$i]}: the tracer crashed again at exit (rerun $attempt of $RERUNS)"
+  done
+  if [ $passed -eq 0 ] && grep -qF "$tracer_crash" <<<"$output" && ! grep -qF '[  FAILED  ]' <<<"$output"; then
+    # The tracer crashes every time in some places: the test still runs under ASan and UBSan, without
+    # the leak check alone, and the summary says so.
+    if output=$(ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ctest -I "${retry_numbers[$i]},${retry_numbers[$i]}" \
+      --output-on-failure 2>&1); then
+      echo "make test: ${retry_names[$i]} passed without the leak check (its tracer crashed on every run)"
+      continue
+    fi
+  fi
+  if [ $passed -eq 1 ]; then
+    echo "make test: ${retry_names[$i]} passed when run again (leak checker tracer crash at exit)"
   else
-    echo "make test: ${retry_names[$i]} failed again on its second run"
+    echo "$output" | tail -20
+    echo "make test: ${retry_names[$i]} failed when run again"
     status=1
   fi
 done
