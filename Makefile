@@ -50,7 +50,8 @@ test: deps format-check layers-check
 CLANG_BUILD ?= build-clang
 test-clang: deps
 	cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=OFF
+	  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=OFF \
+	  -DQF_HTTP_CLIENT=OFF
 	cmake --build $(CLANG_BUILD) -j $(JOBS) --target quillfire
 	bash scripts/check-guard-replays.sh $(CLANG_BUILD)/quillfire
 

@@ -41,9 +41,12 @@ builds=(
 for build in "${builds[@]}"; do
   IFS='|' read -r name cc cxx flags stdlib <<<"$build"
   dir="$out/${name// /_}"
+  # Debian's compiled cpp-httplib links only with libstdc++: a libc++ build has no online client.
+  http=ON
+  [ -n "$stdlib" ] && http=OFF
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Matrix -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags $stdlib" -DCMAKE_EXE_LINKER_FLAGS="$stdlib" \
-    -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=OFF >"$dir.log" 2>&1
+    -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=OFF -DQF_HTTP_CLIENT=$http >"$dir.log" 2>&1
   cmake --build "$dir" -j "$jobs" --target quillfire >>"$dir.log" 2>&1 || { echo "$name: build failed ($dir.log)"; exit 1; }
 done
 

@@ -1,5 +1,24 @@
 #include "platform/desktop/HttpConnection.h"
 
+#ifdef QF_NO_HTTP_CLIENT
+
+// A build configured without the HTTP client reaches no service: every request fails with the
+// reason, so runs wait in the outbox as they do offline.
+struct HttpConnection::Client {};
+
+HttpConnection::HttpConnection(const ServiceAddress& address, int, int) : address_(address) {}
+
+HttpConnection::~HttpConnection() = default;
+
+HttpAnswer HttpConnection::request(const std::string&, const std::string&, const std::string&,
+                                   const std::string&, const std::string&) {
+    HttpAnswer answer;
+    answer.failure = "this build has no HTTP client (configured with QF_HTTP_CLIENT=OFF)";
+    return answer;
+}
+
+#else
+
 #include <httplib.h>
 
 struct HttpConnection::Client {
@@ -48,3 +67,5 @@ HttpAnswer HttpConnection::request(const std::string& method, const std::string&
     answer.body = result->body;
     return answer;
 }
+
+#endif
