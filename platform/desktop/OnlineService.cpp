@@ -7,6 +7,7 @@
 #include "platform/online/OnlineJson.h"
 #include "platform/online/PlayerSecret.h"
 #include "platform/online/RunOutbox.h"
+#include "platform/online/ServiceAddress.h"
 
 #include <nlohmann/json.hpp>
 
@@ -329,17 +330,9 @@ bool keepBytes(const std::string& body, std::string& bytes) {
     return !bytes.empty();
 }
 
-bool validDay(const std::string& day) {
-    if (day.size() != 10 || day[4] != '-' || day[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (day[i] < '0' || day[i] > '9') return false;
-    }
-    return true;
-}
-
 /// "?day=…&around=me" for a day (checked, as it goes into a URL), or just the player's rank.
 std::string boardQuery(const std::string& day) {
-    return validDay(day) ? "?day=" + day + "&around=me" : "?around=me";
+    return ServiceAddress::isDay(day) ? "?day=" + day + "&around=me" : "?around=me";
 }
 
 bool validBoard(const std::string& board) {
@@ -377,7 +370,7 @@ void OnlineService::fetchDaily(Reply<DailyChallenge> reply) {
 }
 
 void OnlineService::fetchGhost(const std::string& day, Reply<DailyGhost> reply) {
-    std::string query = validDay(day) ? "?day=" + day : "";
+    std::string query = ServiceAddress::isDay(day) ? "?day=" + day : "";
     fetch<DailyGhost>(*impl_, "/api/daily/ghost" + query, OnlineJson::ghost, std::move(reply));
 }
 

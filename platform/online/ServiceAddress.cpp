@@ -98,3 +98,11 @@ std::string ServiceAddress::origin() const {
     std::string shownHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
     return scheme + "://" + shownHost + ":" + std::to_string(port);
 }
+
+bool ServiceAddress::isDay(const std::string& day) {
+    if (day.size() != 10 || day[4] != '-' || day[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (day[i] < '0' || day[i] > '9') return false;
+    }
+    return true;
+}

@@ -16,6 +16,8 @@ struct ServiceAddress {
     static ServiceAddress parse(const std::string& url, std::string& error);
     /// Whether `host` is this machine: 127.0.0.0/8, ::1 or localhost.
     static bool isLoopback(const std::string& host);
+    /// Whether `day` is a "YYYY-MM-DD" date of digits, safe to put in a URL's query.
+    static bool isDay(const std::string& day);
     /// "scheme://host:port", as an HTTP client opens it.
     std::string origin() const;
     /// The URL of `apiPath` ("/api/…").

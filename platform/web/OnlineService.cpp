@@ -87,14 +87,6 @@ bool keepBytes(const std::string& body, std::string& bytes) {
     return !bytes.empty();
 }
 
-bool validDay(const std::string& day) {
-    if (day.size() != 10 || day[4] != '-' || day[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (day[i] < '0' || day[i] > '9') return false;
-    }
-    return true;
-}
-
 bool validBoard(const std::string& board) {
     if (board == "conquest" || board == "infinity" || board == "daily") return true;
     for (int planet = 1; planet <= 16; ++planet) {
@@ -140,7 +132,7 @@ void OnlineService::fetchBoard(const std::string& board, const std::string& day,
         impl_->ready.push_back([reply, board] { reply({}, "there is no board \"" + board + "\""); });
         return;
     }
-    std::string query = validDay(day) ? "?day=" + day + "&around=me" : "?around=me";
+    std::string query = ServiceAddress::isDay(day) ? "?day=" + day + "&around=me" : "?around=me";
     impl_->get<OnlineBoard>("/api/boards/" + board + query, OnlineJson::board, std::move(reply));
 }
 
@@ -149,7 +141,7 @@ void OnlineService::fetchDaily(Reply<DailyChallenge> reply) {
 }
 
 void OnlineService::fetchGhost(const std::string& day, Reply<DailyGhost> reply) {
-    impl_->get<DailyGhost>("/api/daily/ghost" + std::string(validDay(day) ? "?day=" + day : ""),
+    impl_->get<DailyGhost>("/api/daily/ghost" + std::string(ServiceAddress::isDay(day) ? "?day=" + day : ""),
                            OnlineJson::ghost, std::move(reply));
 }
 

@@ -53,4 +53,18 @@ TEST(ServiceAddress, OnlyHttpsLeavesThisMachine) {
               "https://h.example:443/q/api/daily");
 }
 
+// A day goes into a board's URL only as ten digits and two dashes.
+TEST(ServiceAddress, OnlyADateOfDigitsIsADay) {
+    struct Day {
+        const char* text;
+        bool day;
+    };
+    constexpr Day days[] = {
+        {"2027-01-01", true},  {"1999-12-31", true},   {"2027-1-01", false},  {"2027-01-011", false},
+        {"", false},           {"2027/01/01", false},  {"2027-01-0a", false}, {"2027-01-01&x", false},
+        {"../../a-b-", false}, {"2027-01-01 ", false},
+    };
+    for (const Day& day : days) EXPECT_EQ(ServiceAddress::isDay(day.text), day.day) << day.text;
+}
+
 } // namespace
