@@ -111,6 +111,12 @@ int main(int argc, char** argv) {
         "quillfire-server: serving %s://%s:%d/ (the API at /api/%s), verifying %s with %d worker(s)\n",
         scheme.c_str(), options.host.c_str(), port,
         options.site.empty() ? "" : (", the site " + options.site).c_str(), buildId.c_str(), options.workers);
+    if (!options.site.empty()) {
+        // The page uses a service only when asked to: "?server" alone names the origin it came from.
+        std::string host =
+            options.host == "0.0.0.0" || options.host == "::" ? "<this machine>" : options.host;
+        std::printf("quillfire-server: play at %s://%s:%d/?server\n", scheme.c_str(), host.c_str(), port);
+    }
     std::fflush(stdout);
 
     std::thread stopper([&api, stopSignals] {

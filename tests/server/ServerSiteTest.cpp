@@ -19,6 +19,10 @@ TEST(ServerSiteTest, ServesTheSiteAtTheRootAndTheApiUncached) {
     ServerProcess server("sqlite:" + scratch.file("boards.db"),
                          {"--workers", "0", "--site", scratch.file("site")}, scratch);
     ASSERT_NE(server.port(), 0) << server.log();
+    // `make serve` shows where to play with the service on: the page's "?server" alone.
+    EXPECT_NE(server.log().find("play at http://127.0.0.1:" + std::to_string(server.port()) + "/?server"),
+              std::string::npos)
+        << server.log();
     auto client = server.client();
     httplib::Result page = client->Get("/");
     ASSERT_TRUE(page);
