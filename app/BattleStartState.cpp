@@ -157,8 +157,7 @@ void BattleStartState::restore() const {
 }
 
 std::vector<std::string> BattleStartState::arguments() const {
-    std::vector<std::string> out{kStartArgument,
-                                 "planet=" + planetName(run.planet),
+    std::vector<std::string> out{kStartArgument, "planet=" + planetName(run.planet),
                                  "ship=" + std::to_string(int(run.ship)),
                                  "coin=" + bonusName(run.bonuses.coin, BONUS_BUDDY_RED),
                                  "video=" + bonusName(run.bonuses.video, BONUS_AD_BUDDY_RED)};
@@ -209,8 +208,8 @@ std::optional<BattleStartState> BattleStartState::read(const engine::ReplayFile&
     float x = 0.0f, y = 0.0f;
     bool tapRead = comma != std::string::npos && readFloatBits(tap.substr(0, comma), x) &&
                    readFloatBits(tap.substr(comma + 1), y);
-    if (problem.empty() && (!tapRead || !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kFarthestTap ||
-                            std::fabs(y) > kFarthestTap))
+    if (problem.empty() && (!tapRead || !std::isfinite(x) || !std::isfinite(y) ||
+                            std::fabs(x) > kFarthestTap || std::fabs(y) > kFarthestTap))
         problem = "the last tap point \"" + tap + "\" is not a point of the screen";
     state.lastTap = engine::Vec2(x, y);
     if (problem.empty() && !number(file.argument("clock"), state.clockMicros))

@@ -1,9 +1,9 @@
 #pragma once
 // The application object of Quillfire: start-up, and the moves to the background and back.
 
+#include "app/PlayerRunRecorder.h"
 #include "common/Enums.h"
 #include "engine/core/Node.h"
-#include "app/PlayerRunRecorder.h"
 #include "engine/host/Application.h"
 #include "platform/online/OnlineService.h"
 

@@ -45,9 +45,8 @@ PlayerRunRecorder::PlayerRunRecorder(Sender send, OnlineService* online)
         LogColor::red("[ERROR] a second run recorder replaces the first; only the newest records");
     activeRecorder() = this;
     setRunStartObserver([this](const RunStart& run) { runStarts(run); });
-    TouchTracker::setObserver([this](int phase, const std::vector<std::pair<int, Vec2>>& fingers) {
-        touches(phase, fingers);
-    });
+    TouchTracker::setObserver(
+        [this](int phase, const std::vector<std::pair<int, Vec2>>& fingers) { touches(phase, fingers); });
     Director::getInstance().setFrameObserver([this] { afterFrame(); });
 }
 
@@ -157,12 +156,12 @@ void PlayerRunRecorder::startDaily(const DailyChallenge& challenge) {
     // The ghost's path comes first, so it flies from the battle's first frame; without one (none yet
     // today, or offline) the battle begins alone.
     std::weak_ptr<bool> alive = alive_;
-    online_->fetchGhost(challenge.day, [this, alive, challenge, planet, ship](const DailyGhost& ghost,
-                                                                             const std::string&) {
-        if (alive.expired()) return;
-        ghostPath_ = ghost;
-        beginDaily(challenge, planet, _playershiptype(ship));
-    });
+    online_->fetchGhost(challenge.day,
+                        [this, alive, challenge, planet, ship](const DailyGhost& ghost, const std::string&) {
+                            if (alive.expired()) return;
+                            ghostPath_ = ghost;
+                            beginDaily(challenge, planet, _playershiptype(ship));
+                        });
 }
 
 void PlayerRunRecorder::beginDaily(const DailyChallenge& challenge, _planetid planet, _playershiptype ship) {
@@ -185,11 +184,18 @@ void PlayerRunRecorder::enterDailyStore(_planetid planet) {
         player.waitForWrites();
         playerStorePath_ = Settings::defaultPath();
     }
-    std::string dailyPath = Settings::dataDirectory() + "/" + kDailyStoreName;
+    std::string folder = Settings::dataDirectory();
     Settings::resetInstance();
-    std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal", ".bak"})
-        std::filesystem::remove(dailyPath + suffix, ignored);
+    // The store and everything kept beside it (its last good copy, its generation): a store opened
+    // empty beside a copy would take the copy back.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end;
+         entry.increment(ec)) {
+        if (entry->path().filename().string().rfind(kDailyStoreName, 0) != 0) continue;
+        std::error_code ignored;
+        std::filesystem::remove(entry->path(), ignored);
+    }
+    std::string dailyPath = folder + "/" + kDailyStoreName;
     Settings::setDefaultPath(dailyPath);
     SettingsSnapshot::restore(preferences);
     Settings& store = Settings::getInstance();

@@ -50,7 +50,8 @@ void setRunStartObserver(std::function<void(const RunStart&)> observer) {
 bool beginRun(const RunStart& start) {
     if (const auto& observer = runStartObserver()) observer(start);
     SoundManager::getInstance().stopCurrentMusic();
-    if (start.bonuses.coin != BONUS_NONE) BadgeManager::getInstance().useCoin(runBonusCost(start.bonuses.coin));
+    if (start.bonuses.coin != BONUS_NONE)
+        BadgeManager::getInstance().useCoin(runBonusCost(start.bonuses.coin));
     engine::Director& director = engine::Director::getInstance();
     director.getEventDispatcher().removeAllEventListeners();
     engine::Ptr<engine::Scene> battle = startRun(start.planet, start.ship, start.bonuses);

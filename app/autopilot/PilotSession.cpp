@@ -348,10 +348,13 @@ void Drive::beforeFrame(uint64_t framesRun, ReplayInput& input) {
 }
 
 // The battle begins in frame 0's scheduler tick, as the menu's fly-out begins it, from the store, the
-// carried values, the clock and the seed it began with when it was recorded. The store is put back
-// again here since launching the application has written to it.
+// carried values, the clock and the seed it began with when it was recorded. The store is a fresh one
+// holding the snapshot alone: launching the application has written keys the recorded store may lack.
 void Drive::beginRecordedBattle() {
     beginRunNextTick(battleStart_->run, [this] {
+        Settings::getInstance().waitForWrites();
+        Settings::resetInstance();
+        Settings::setDefaultPath(dataDir_->path() + "/battle-start.db");
         SettingsSnapshot::restore(file_.settings);
         battleStart_->restore();
         Entropy::seed(file_.seed);

@@ -15,7 +15,8 @@ std::string ScreenReader::battleOutcome() {
     if (!running) return "";
     if (running->state == GAME_STATE_STAGE_CLEARING || running->state == GAME_STATE_STAGE_CLEAR)
         return "stage_clear";
-    if (running->state == GAME_STATE_GAME_OVERING || running->state == GAME_STATE_GAME_OVER) return "game_over";
+    if (running->state == GAME_STATE_GAME_OVERING || running->state == GAME_STATE_GAME_OVER)
+        return "game_over";
     return "";
 }
 
