@@ -141,6 +141,12 @@ bool validNextPlanet(int planet) {
 
 } // namespace
 
+std::vector<BattleStartState::CarriedRange> BattleStartState::carriedRanges() {
+    std::vector<CarriedRange> ranges;
+    for (const CarriedValue& value : kCarried) ranges.push_back({value.name, value.min, value.max});
+    return ranges;
+}
+
 BattleStartState BattleStartState::capture(const RunStart& run) {
     BattleStartState state;
     state.run = run;

@@ -25,6 +25,15 @@ struct BattleStartState {
     engine::Vec2 lastTap; ///< the previous tap point, scene units
     uint64_t clockMicros = 0;
 
+    /// One carried value's replay name and the range the game keeps it in.
+    struct CarriedRange {
+        std::string name;
+        int min = 0;
+        int max = 0;
+    };
+    /// Every carried value, in the order of `carried`.
+    static std::vector<CarriedRange> carriedRanges();
+
     /// The state this process is in now, for a battle about to begin with `run`.
     static BattleStartState capture(const RunStart& run);
     /// Puts the carried values and the clock back (the settings store is the snapshot's business).

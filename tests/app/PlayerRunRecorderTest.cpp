@@ -56,13 +56,15 @@ class PlayerRunRecorderTest : public ::testing::Test {
 
     /// The exit status of `quillfire --headless --replay path` in a new process.
     int replayInNewProcess(const std::string& path) {
-        std::string command = std::string(QF_QUILLFIRE_EXE) + " --headless --replay '" + path + "' >/dev/null 2>&1";
+        std::string command =
+            std::string(QF_QUILLFIRE_EXE) + " --headless --replay '" + path + "' >/dev/null 2>&1";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     /// The same replay with one argument replaced (its checksum made anew).
-    static std::string withArgument(const std::string& bytes, const std::string& name, const std::string& value) {
+    static std::string withArgument(const std::string& bytes, const std::string& name,
+                                    const std::string& value) {
         engine::ReplayFile file = parsed(bytes);
         for (std::string& argument : file.arguments)
             if (argument.rfind(name + "=", 0) == 0) argument = name + "=" + value;
@@ -120,12 +122,14 @@ TEST_F(PlayerRunRecorderTest, AForgedStartStateIsRefusedAndAnotherSeedDesyncs) {
         const char* value;
     };
     const Forgery forgeries[] = {
-        {"pink-step", "0"},         {"pink-curve", "11"},  {"volley-rainbow", "20"}, {"yellow-beam", "-1"},
-        {"next-planet", "17"},      {"boss1-moves", "x"},  {"coin", "gold"},         {"video", ""},
-        {"last-tap", "2143289344,0"}, {"clock", "soon"},   {"ship", "7"},
+        {"pink-step", "0"},    {"pink-curve", "11"},  {"volley-rainbow", "20"},
+        {"yellow-beam", "-1"}, {"next-planet", "17"}, {"boss1-moves", "x"},
+        {"coin", "gold"},      {"video", ""},         {"last-tap", "2143289344,0"},
+        {"clock", "soon"},     {"ship", "7"},
     };
     for (const Forgery& forgery : forgeries) {
-        PilotResult result = replayHere(save("forged.qfr", withArgument(replay, forgery.name, forgery.value)));
+        PilotResult result =
+            replayHere(save("forged.qfr", withArgument(replay, forgery.name, forgery.value)));
         EXPECT_EQ(result.status, 2) << forgery.name << "=" << forgery.value << ": " << result.message;
     }
     engine::ReplayFile file = parsed(replay);
@@ -146,7 +150,8 @@ TEST_F(PlayerRunRecorderTest, TheDailyChallengePlaysInItsOwnStoreAndLeavesThePla
         session.recorder().startDaily(challenge);
         session.idle(1);
         EXPECT_TRUE(session.recorder().inDailyStore());
-        EXPECT_EQ(engine::Settings::getInstance().getInt(keys::DataCoinCount), 0) << "the daily run starts rich";
+        EXPECT_EQ(engine::Settings::getInstance().getInt(keys::DataCoinCount), 0)
+            << "the daily run starts rich";
         EXPECT_EQ(engine::Settings::getInstance().getInt(keys::DataCurrentPlanet), 1);
         session.idle(1);
         ASSERT_NE(Player::getInstance(), nullptr);
@@ -166,7 +171,8 @@ TEST_F(PlayerRunRecorderTest, TheDailyChallengePlaysInItsOwnStoreAndLeavesThePla
     engine::ReplayFile file = parsed(replay);
     EXPECT_EQ(file.seed, challenge.seed);
     EXPECT_TRUE(hasArgument(file, "daily=2027-01-01") && hasArgument(file, "planet=2") &&
-                hasArgument(file, "ship=1") && hasArgument(file, "coin=none") && hasArgument(file, "video=none"));
+                hasArgument(file, "ship=1") && hasArgument(file, "coin=none") &&
+                hasArgument(file, "video=none"));
     PilotResult result = replayHere(save("daily.qfr", replay));
     EXPECT_EQ(result.status, 0) << result.message;
 }

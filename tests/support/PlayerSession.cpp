@@ -50,8 +50,8 @@ PlayerSession::PlayerSession(uint32_t seed) {
     app_ = std::make_unique<GameApplication>();
     app_->initContextAttributes();
     app_->applicationDidFinishLaunching();
-    recorder_ = std::make_unique<PlayerRunRecorder>([this](std::string replay) { sent_.push_back(replay); },
-                                                    nullptr);
+    recorder_ =
+        std::make_unique<PlayerRunRecorder>([this](std::string replay) { sent_.push_back(replay); }, nullptr);
 }
 
 PlayerSession::~PlayerSession() {
