@@ -5,8 +5,8 @@
 
 #include "app/BattleStartState.h"
 #include "engine/host/headless/ReplayFile.h"
-#include "server/RunAdmission.h"
 #include "server/DailyChallenge.h"
+#include "server/RunAdmission.h"
 #include "server/ServerHarness.h"
 #include "support/PlayerSession.h"
 
@@ -34,8 +34,10 @@ std::string shortDailySalt() {
 std::string playersBattle(std::optional<server::DailyChallenge> daily = std::nullopt) {
     PlayerSession session(31);
     if (daily) {
-        session.recorder().startDaily(
-            {.day = daily->day, .seed = daily->seed, .planet = daily->planetName(), .ship = daily->shipName()});
+        session.recorder().startDaily({.day = daily->day,
+                                       .seed = daily->seed,
+                                       .planet = daily->planetName(),
+                                       .ship = daily->shipName()});
         session.playBegunBattle(_playershiptype(daily->ship));
     } else {
         session.playBattle(PLANET_1, SHIP_K123);
@@ -54,10 +56,11 @@ std::string withArgument(const std::string& bytes, const std::string& name, cons
 class ServerPlayerRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        server_ = std::make_unique<ServerProcess>("sqlite:" + scratch_.file("boards.db"),
-                                                  std::vector<std::string>{"--workers", "2", "--daily-salt", salt_,
-                                                                           "--player-runs-per-minute", "1000"},
-                                                  scratch_);
+        server_ =
+            std::make_unique<ServerProcess>("sqlite:" + scratch_.file("boards.db"),
+                                            std::vector<std::string>{"--workers", "2", "--daily-salt", salt_,
+                                                                     "--player-runs-per-minute", "1000"},
+                                            scratch_);
         ASSERT_NE(server_->port(), 0) << server_->log();
         client_ = server_->client();
         registerPlayer(*client_, secret_, "Ace Kim");
@@ -121,9 +124,10 @@ TEST_F(ServerPlayerRunTest, AForgedBattleStartIsRefusedWithItsReasonAndListedNow
         {"a bonus bought without the coins", [&] { return withArgument(replay, "coin", "yellow"); }, 400,
          "costs 300 coins"},
         {"an unknown bonus", [&] { return withArgument(replay, "video", "gold"); }, 400, "bonuses"},
-        {"a tap point that is no number", [&] { return withArgument(replay, "last-tap", "2143289344,0"); }, 400,
-         "not a point"},
-        {"a clock that is no count", [&] { return withArgument(replay, "clock", "-5"); }, 400, "microseconds"},
+        {"a tap point that is no number", [&] { return withArgument(replay, "last-tap", "2143289344,0"); },
+         400, "not a point"},
+        {"a clock that is no count", [&] { return withArgument(replay, "clock", "-5"); }, 400,
+         "microseconds"},
         {"another seed",
          [&] {
              ReplayFile file = ReplayFile::parse(replay).file;
