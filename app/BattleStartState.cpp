@@ -105,9 +105,13 @@ std::string planetName(_planetid planet) {
     return planet == PLANET_INFINITY ? "infinity" : std::to_string(int(planet) + 1);
 }
 
+/// A slot's bonus by name; a bonus of the other slot (which no menu offers) is written as such, and
+/// refused when read.
 std::string bonusName(_bonustype bonus, _bonustype first) {
     if (bonus == BONUS_NONE) return "none";
-    return kBonusNames[int(bonus) - int(first)];
+    int index = int(bonus) - int(first);
+    if (index < 0 || index >= int(std::size(kBonusNames))) return "other-slot-" + std::to_string(int(bonus));
+    return kBonusNames[index];
 }
 
 template <class T> bool number(const std::string& text, T& out) {

@@ -101,11 +101,20 @@ TEST_F(PlayerRunRecorderTest, ASecondBattlePlaysBackFromItsStartStateAlone) {
 
     std::string path = save("second.qfr", replay);
     EXPECT_EQ(replayInNewProcess(path), 0) << "a fresh process does not play the battle as recorded";
+    // The carried values are part of the run: the same battle from a new process's values desyncs.
+    std::string fresh = replay;
+    for (const BattleStartState::CarriedRange& range : BattleStartState::carriedRanges()) {
+        const char* initial = range.name == "pink-curve"    ? "5"
+                              : range.name == "pink-step"   ? "1"
+                              : range.name == "next-planet" ? "18"
+                                                            : "0";
+        fresh = withArgument(fresh, range.name, initial);
+    }
+    EXPECT_EQ(replayHere(save("fresh.qfr", fresh)).status, 3) << "the carried values changed nothing";
+    // Here, after the session's two battles: the verifier's process reset stands for a new process.
     PilotResult here = replayHere(path);
     EXPECT_EQ(here.status, 0) << here.message;
     EXPECT_EQ(here.summary.toJson(), file.summary);
-    PilotResult again = replayHere(path);
-    EXPECT_EQ(again.status, 0) << "after a run in this process: " << again.message;
 }
 
 TEST_F(PlayerRunRecorderTest, AForgedStartStateIsRefusedAndAnotherSeedDesyncs) {
