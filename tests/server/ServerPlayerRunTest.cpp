@@ -4,7 +4,9 @@
 // board.
 
 #include "app/BattleStartState.h"
+#include "engine/core/Director.h"
 #include "engine/host/headless/ReplayFile.h"
+#include "platform/online/OnlineService.h"
 #include "server/DailyChallenge.h"
 #include "server/RunAdmission.h"
 #include "server/ServerHarness.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 using namespace server_test;
@@ -104,6 +107,33 @@ TEST_F(ServerPlayerRunTest, TheDailyChallengeStartedForAPlayerCountsForTheDay) {
     EXPECT_EQ(board["entries"][0]["autopilot"], false);
     EXPECT_EQ(submit(*client_, secret_, withArgument(replay, "video", "red"))->status, 400)
         << "a daily battle with a bonus was let in";
+
+    // A second player flies the day's battle beside the first one's ghost; the ghost touches nothing
+    // the service replays, so the battle is verified as it was flown.
+    OnlineService::Options options;
+    options.server = "http://127.0.0.1:" + std::to_string(server_->port());
+    options.dataDirectory = scratch_.file("second-player");
+    std::filesystem::create_directories(options.dataDirectory);
+    options.wantedName = "Bo Ra";
+    std::string error;
+    std::unique_ptr<OnlineService> online = OnlineService::start(options, error);
+    ASSERT_TRUE(online) << error;
+    std::string second;
+    {
+        PlayerSession session(8, online.get());
+        session.recorder().startDaily(
+            {.day = today.day, .seed = today.seed, .planet = today.planetName(), .ship = today.shipName()});
+        ASSERT_TRUE(session.waitForBattle(3000)) << "the daily battle did not begin";
+        session.idle(120);
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        EXPECT_NE(scene->getChildByTag(GhostFlight::kTag), nullptr) << "no ghost flies in the daily battle";
+        session.playBegunBattle(_playershiptype(today.ship));
+        session.idle(2);
+        ASSERT_EQ(session.sent().size(), 1u);
+        second = session.sent().front();
+    }
+    json flown = verdict(second);
+    EXPECT_EQ(flown["status"], "verified") << flown.dump();
 }
 
 TEST_F(ServerPlayerRunTest, AForgedBattleStartIsRefusedWithItsReasonAndListedNowhere) {

@@ -10,6 +10,7 @@
 #include "engine/host/Host.h"
 #include "engine/storage/Settings.h"
 #include "platform/PlatformBridge.h"
+#include "platform/online/OnlineService.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class HostInput : public engine::ReplayInput {
 
 } // namespace
 
-PlayerSession::PlayerSession(uint32_t seed) {
+PlayerSession::PlayerSession(uint32_t seed, OnlineService* online) : online_(online) {
     ProcessState::resetAll();
     engine::HostOptions options;
     options.headless = true;
@@ -51,7 +52,7 @@ PlayerSession::PlayerSession(uint32_t seed) {
     app_->initContextAttributes();
     app_->applicationDidFinishLaunching();
     recorder_ =
-        std::make_unique<PlayerRunRecorder>([this](std::string replay) { sent_.push_back(replay); }, nullptr);
+        std::make_unique<PlayerRunRecorder>([this](std::string replay) { sent_.push_back(replay); }, online);
 }
 
 PlayerSession::~PlayerSession() {
@@ -75,7 +76,7 @@ bool PlayerSession::drive(AutoPlayer& pilot, uint64_t frames, bool menuFirst) {
     for (uint64_t i = 0; i < frames + 6000 && battleFrames < frames; ++i) {
         bool inBattle = ScreenReader::battle() != nullptr;
         if (inBattle || menuFirst) pilot.step(host_->getFrameCount(), input);
-        host_->runFrames(1);
+        frame();
         if (ScreenReader::battle() != nullptr) ++battleFrames;
         if (!ScreenReader::battleOutcome().empty()) return true;
     }
@@ -98,5 +99,19 @@ void PlayerSession::backToMenu() {
 }
 
 void PlayerSession::idle(uint64_t count) {
-    host_->runFrames(count);
+    for (uint64_t i = 0; i < count; ++i) frame();
+}
+
+bool PlayerSession::waitForBattle(uint64_t frames) {
+    for (uint64_t i = 0; i < frames && ScreenReader::battle() == nullptr; ++i) {
+        frame();
+        // The service answers off the frame: a little real time lets its reply come in.
+        if (online_ && ScreenReader::battle() == nullptr) OnlineService::pause(0.005);
+    }
+    return ScreenReader::battle() != nullptr;
+}
+
+void PlayerSession::frame() {
+    if (online_) online_->poll();
+    host_->runFrames(1);
 }

@@ -18,8 +18,9 @@ class PlayerSession {
     /// Frames a battle may take before the session gives up on it: ten minutes of play.
     static constexpr uint64_t kBattleFrames = 10 * 60 * 60;
 
-    /// Launches the game over a fresh data folder with the draws seeded from `seed`.
-    explicit PlayerSession(uint32_t seed);
+    /// Launches the game over a fresh data folder with the draws seeded from `seed`; with `online`
+    /// the recorder takes the day's ghost from it, and it is polled every frame.
+    explicit PlayerSession(uint32_t seed, OnlineService* online = nullptr);
     ~PlayerSession();
 
     /// Picks `planet` and `ship` in the menu and plays the battle until it is won or lost, or for
@@ -31,6 +32,8 @@ class PlayerSession {
     void backToMenu();
     /// Runs `count` frames without input.
     void idle(uint64_t count);
+    /// Runs frames without input until a battle runs, at most `frames`; true when one does.
+    bool waitForBattle(uint64_t frames);
 
     PlayerRunRecorder& recorder() { return *recorder_; }
     /// The replays the recorder has sent, oldest first.
@@ -40,6 +43,9 @@ class PlayerSession {
   private:
     bool drive(AutoPlayer& pilot, uint64_t frames, bool menuFirst);
 
+    void frame();
+
+    OnlineService* online_;
     TempDirectory dir_;
     std::unique_ptr<engine::HeadlessHost> host_;
     std::unique_ptr<GameApplication> app_;
