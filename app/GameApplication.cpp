@@ -126,7 +126,7 @@ std::unique_ptr<DebugView> GameApplication::createDebugView() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
-    if (recorder) recorder->lifecycle(true);
+    PlayerRunRecorder::lifecycle(true);
     Director& director = Director::getInstance();
     director.stopAnimation();
     director.getEventDispatcher().dispatchCustomEvent(game_events::kEnterBackground);
@@ -138,7 +138,7 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationWillEnterForeground() {
-    if (recorder) recorder->lifecycle(false);
+    PlayerRunRecorder::lifecycle(false);
     Director::getInstance().startAnimation();
     Audio::get().resumeMusic();
 }

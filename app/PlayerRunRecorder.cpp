@@ -100,6 +100,10 @@ void PlayerRunRecorder::touches(int phase, const std::vector<std::pair<int, Vec2
 }
 
 void PlayerRunRecorder::lifecycle(bool background) {
+    if (PlayerRunRecorder* active = activeRecorder()) active->heard(background);
+}
+
+void PlayerRunRecorder::heard(bool background) {
     if (!recorder_) return;
     framesRun_ = Director::getInstance().getTotalFrames() - startFrame_;
     recorder_->lifecycle(background);

@@ -45,8 +45,9 @@ class PlayerRunRecorder {
     /// in a settings store of its own so the player's is untouched (it is back when the battle leaves
     /// for the menu). The day's best flies beside the ship as a ghost when the service has one.
     void startDaily(const DailyChallenge& challenge);
-    /// The application goes to the background (true) or comes back; recorded into the battle.
-    void lifecycle(bool background);
+    /// The application goes to the background (true) or comes back: recorded into the battle by the
+    /// recorder that lives, if any (the application tells it from its own lifecycle calls).
+    static void lifecycle(bool background);
     /// True while a battle is being recorded.
     bool recording() const { return file_ != nullptr; }
     /// True while the daily challenge's own store is in use.
@@ -61,6 +62,7 @@ class PlayerRunRecorder {
     };
 
     void runStarts(const RunStart& run);
+    void heard(bool background);
     void touches(int phase, const std::vector<std::pair<int, engine::Vec2>>& fingers);
     void afterFrame();
     void finish(const std::string& outcome);

@@ -82,7 +82,10 @@ TEST_F(PlayerRunRecorderTest, ASecondBattlePlaysBackFromItsStartStateAlone) {
         EXPECT_FALSE(session.playBattle(PLANET_1, SHIP_LLE, 1500));
         session.backToMenu();
         EXPECT_TRUE(session.sent().empty()) << "a battle left undecided was sent";
-        ASSERT_TRUE(session.playBattle(PLANET_1, SHIP_K123));
+        // The second is paused midway, as the pause screen does, and played on to its end.
+        EXPECT_FALSE(session.playBattle(PLANET_1, SHIP_K123, 600));
+        session.pauseAndResume(90);
+        ASSERT_TRUE(session.playBegunBattle(SHIP_K123));
         session.idle(2);
         ASSERT_EQ(session.sent().size(), 1u);
         replay = session.sent().front();
@@ -91,7 +94,12 @@ TEST_F(PlayerRunRecorderTest, ASecondBattlePlaysBackFromItsStartStateAlone) {
     EXPECT_TRUE(BattleStartState::startsAtBattle(file));
     EXPECT_FALSE(hasArgument(file, "autopilot=1")) << "a player's battle is marked as the autopilot's";
     EXPECT_TRUE(hasArgument(file, "planet=1") && hasArgument(file, "ship=0"));
-    EXPECT_FALSE(file.events.empty());
+    for (engine::ReplayEventKind kind :
+         {engine::ReplayEventKind::TouchCancelled, engine::ReplayEventKind::EnterBackground,
+          engine::ReplayEventKind::EnterForeground})
+        EXPECT_TRUE(std::any_of(file.events.begin(), file.events.end(),
+                                [kind](const engine::ReplayEvent& event) { return event.kind == kind; }))
+            << "the pause left no event of kind " << int(kind);
     EXPECT_GE(file.checkpoints.size(), 2u);
     // The first battle fired the guns: the second starts from counters a new process does not have.
     EXPECT_FALSE(hasArgument(file, "volley-green=0") && hasArgument(file, "volley-blue=0") &&

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Entropy.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/host/Host.h"
 #include "engine/storage/Settings.h"
 #include "platform/PlatformBridge.h"
@@ -96,6 +97,13 @@ bool PlayerSession::playBegunBattle(_playershiptype ship, uint64_t frames) {
 void PlayerSession::backToMenu() {
     engine::Director::getInstance().replaceScene(MenuExit::createMenuScene(PLANET_NONE));
     idle(2);
+}
+
+void PlayerSession::pauseAndResume(uint64_t frames) {
+    host_->touches(engine::EventDispatcher::TOUCH_CANCELLED, {{0, engine::Vec2(550.0f, 300.0f)}});
+    app_->applicationDidEnterBackground();
+    idle(frames);
+    app_->applicationWillEnterForeground();
 }
 
 void PlayerSession::idle(uint64_t count) {

@@ -30,6 +30,9 @@ class PlayerSession {
     bool playBegunBattle(_playershiptype ship, uint64_t frames = kBattleFrames);
     /// Leaves the battle for the menu's front page, as the battle's own exit does.
     void backToMenu();
+    /// As the desktop's pause screen does: the finger taken away, the game to the background for
+    /// `frames` host frames (no game frame runs), then back.
+    void pauseAndResume(uint64_t frames);
     /// Runs `count` frames without input.
     void idle(uint64_t count);
     /// Runs frames without input until a battle runs, at most `frames`; true when one does.
