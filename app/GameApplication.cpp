@@ -72,7 +72,10 @@ void GameApplication::setUpDesktopBridge() {
     auto* desktop = dynamic_cast<DesktopPlatformBridge*>(&PlatformBridge::getInstance());
     if (!desktop) return;
     desktop->setVideoAvailable(videoAvailable);
-    if (online) desktop->setOnline(std::move(online));
+    if (online) {
+        desktop->setOnline(std::move(online));
+        recorder = PlayerRunRecorder::forService(*desktop->online());
+    }
     DesktopOverlays::attach(*desktop);
     HostHooks::attach(*desktop);
 }
@@ -123,6 +126,7 @@ std::unique_ptr<DebugView> GameApplication::createDebugView() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    PlayerRunRecorder::lifecycle(true);
     Director& director = Director::getInstance();
     director.stopAnimation();
     director.getEventDispatcher().dispatchCustomEvent(game_events::kEnterBackground);
@@ -134,6 +138,7 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationWillEnterForeground() {
+    PlayerRunRecorder::lifecycle(false);
     Director::getInstance().startAnimation();
     Audio::get().resumeMusic();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The application object of Quillfire: start-up, and the moves to the background and back.
 
+#include "app/PlayerRunRecorder.h"
 #include "common/Enums.h"
 #include "engine/core/Node.h"
 #include "engine/host/Application.h"
@@ -35,6 +36,9 @@ class GameApplication : public engine::Application {
     /// The games service the desktop bridge sends runs to and reads online boards from (--server);
     /// set before launching.
     void setOnline(std::unique_ptr<OnlineService> service) { online = std::move(service); }
+    /// The recorder that sends the player's battles to the online boards and starts the day's
+    /// challenge (null without an online service).
+    PlayerRunRecorder* runRecorder() const { return recorder.get(); }
     /// Plays in `language` and stores it as the language choice (--lang); set before launching.
     void setLanguage(_langoption chosen) { language = chosen; }
 
@@ -56,4 +60,5 @@ class GameApplication : public engine::Application {
     bool toldStorageProblem = false;
     std::optional<_langoption> language;
     std::unique_ptr<OnlineService> online; ///< handed to the desktop bridge at launch
+    std::unique_ptr<PlayerRunRecorder> recorder;
 };

@@ -22,8 +22,9 @@ template <class Done> bool pollUntil(OnlineService& online, Done done, double se
     return done();
 }
 
-/// The planet of a challenge ("1"…"16", "infinity"); PLANET_NONE when the service names another.
-_planetid planetOf(const std::string& text) {
+} // namespace
+
+_planetid OnlineLaunch::planetOf(const std::string& text) {
     if (text == "infinity") return PLANET_INFINITY;
     for (int planet = 1; planet <= 16; ++planet) {
         if (text == std::to_string(planet)) return _planetid(planet - 1);
@@ -31,7 +32,12 @@ _planetid planetOf(const std::string& text) {
     return PLANET_NONE;
 }
 
-} // namespace
+int OnlineLaunch::shipOf(const std::string& name) {
+    for (size_t i = 0; i < kShipNames.size(); ++i) {
+        if (kShipNames[i] == name) return int(i);
+    }
+    return -1;
+}
 
 std::unique_ptr<OnlineService> OnlineLaunch::start(const LaunchOptions& launch,
                                                    const std::string& dataFolder) {
@@ -58,10 +64,7 @@ bool OnlineLaunch::prepareDaily(OnlineService& online, PilotOptions& pilot) {
     });
     pollUntil(
         online, [&] { return answered; }, kDailyWaitSeconds);
-    int ship = -1;
-    for (size_t i = 0; i < kShipNames.size(); ++i) {
-        if (kShipNames[i] == daily.ship) ship = int(i);
-    }
+    int ship = shipOf(daily.ship);
     _planetid planet = planetOf(daily.planet);
     if (error.empty() && (ship < 0 || planet == PLANET_NONE))
         error = "the service named an unknown planet or ship (" + daily.planet + ", " + daily.ship + ")";

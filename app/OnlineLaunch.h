@@ -24,6 +24,10 @@ class OnlineLaunch {
     /// Sets the autopilot up for the day's challenge: seed, planet, ship and the day as a replay
     /// argument. False (the reason printed) when the service does not name one in time.
     static bool prepareDaily(OnlineService& online, PilotOptions& pilot);
+    /// The planet a challenge names ("1"…"16", "infinity"); PLANET_NONE for any other.
+    static _planetid planetOf(const std::string& text);
+    /// The ship a challenge names by the service's name ("K-123"…); -1 for any other.
+    static int shipOf(const std::string& name);
     /// Sends the autopilot's finished run and waits a while for the service to take it.
     static void send(OnlineService& online, const PilotResult& result);
 };

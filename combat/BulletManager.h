@@ -105,6 +105,17 @@ class BulletManager {
 
     /// The pink drone's curve height factor (process-wide).
     float getPinkCurveFactor() const { return static_cast<float>(pinkTenths) / 10.0f; }
+    /// The pink drone's curve as the game carries it from run to run: the factor in tenths (1-10) and
+    /// the step it moves by next (+1 or -1).
+    struct PinkCurve {
+        int tenths = 5;
+        int step = 1;
+    };
+    PinkCurve getPinkCurve() const { return {pinkTenths, pinkStep}; }
+    void setPinkCurve(PinkCurve curve) {
+        pinkTenths = curve.tenths;
+        pinkStep = curve.step;
+    }
 
   private:
     BulletManager() = default;

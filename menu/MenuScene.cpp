@@ -36,7 +36,6 @@ constexpr float kDesignHeight = 1156.0f;
 constexpr float kSmallDesignWidth = 750.0f;
 constexpr float kBigDesignWidth = 1500.0f;
 constexpr float kBigFrameWidth = 1200.0f;
-constexpr float kBattleFadeSeconds = 0.4f;
 constexpr float kFlyOutSeconds = 1.1f;
 constexpr float kShimmerSeconds = 3.0f;
 constexpr int kListenerPriority = 1;
@@ -411,15 +410,7 @@ void MenuScene::switchToGameScene() {
 
 void MenuScene::replaceGameScene(Node* node) {
     (void)node;
-    SoundManager::getInstance().stopCurrentMusic();
-    if (coinBonus != BONUS_NONE) BadgeManager::getInstance().useCoin(getBonusCost(coinBonus));
-    Director& director = Director::getInstance();
-    director.getEventDispatcher().removeAllEventListeners();
-    Ptr<Scene> battle =
-        startRun(static_cast<_planetid>(selectedPlanet - 1), shipType, RunBonuses{coinBonus, videoBonus});
-    if (!battle) {
-        LogColor::red("[ERROR] the battle scene could not be created");
-        return;
-    }
-    director.replaceScene(battle, kBattleFadeSeconds);
+    beginRun({.planet = static_cast<_planetid>(selectedPlanet - 1),
+              .ship = shipType,
+              .bonuses = RunBonuses{coinBonus, videoBonus}});
 }

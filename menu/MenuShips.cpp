@@ -1,5 +1,6 @@
 // The ship page: five ship rows, the chosen ship as start button, the purse and the two bonus offers.
 
+#include "battle/StartRun.h"
 #include "combat/Buddy.h"
 #include "combat/Player.h"
 #include "common/ActionsManager.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr int kShipCount = 5;
 constexpr int kRichPurse = 300;
 constexpr int kLeastPurse = 100;
-constexpr int kDefaultBonusCost = 100;
 
 /// Picture and scale of a bonus: drones by colour, lives.
 struct BonusPicture {
@@ -167,8 +167,7 @@ void MenuScene::hideExampleShips() {
 }
 
 int MenuScene::getBonusCost(_bonustype bonus) {
-    if (bonus >= BONUS_BUDDY_RED && bonus <= BONUS_BUDDY_PINK) return Buddy::getCost(bonus);
-    return kDefaultBonusCost;
+    return runBonusCost(bonus);
 }
 
 void MenuScene::drawBonusOffers() {

@@ -41,6 +41,9 @@ class RunAdmission {
 
   private:
     std::string startStateProblem(const engine::ReplayFile& file, const AdmittedRun& run) const;
+    /// For a replay that starts at the battle (start=battle): "" when its bonuses, carried values and
+    /// clock are ones the game can reach from the start state's coins, else why not.
+    std::string battleStartProblem(const engine::ReplayFile& file) const;
     std::string dailyProblem(const engine::ReplayFile& file, const AdmittedRun& run,
                              const std::string& today) const;
 

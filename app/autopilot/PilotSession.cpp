@@ -1,5 +1,6 @@
 #include "app/autopilot/PilotSession.h"
 
+#include "app/BattleStartState.h"
 #include "app/GameApplication.h"
 #include "app/GhostFlight.h"
 #include "app/autopilot/AutoPlayer.h"
@@ -8,6 +9,7 @@
 #include "app/autopilot/ShipPath.h"
 #include "app/autopilot/StateHash.h"
 #include "battle/GameScene.h"
+#include "battle/StartRun.h"
 #include "combat/BulletManager.h"
 #include "combat/Player.h"
 #include "common/ProcessState.h"
@@ -212,6 +214,7 @@ class Drive {
         std::fflush(options_.out);
     }
     void progress(uint64_t framesRun);
+    void beginRecordedBattle();
     bool recording() const { return !options_.recordPath.empty() || options_.keepReplay; }
 
     const PilotOptions& options_;
@@ -224,6 +227,8 @@ class Drive {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace_{nullptr, std::fclose};
     std::unique_ptr<ShipPath> path_;
     std::unique_ptr<GhostFlight> ghost_;
+    /// The start of a replay that begins at the battle (none: the replay covers the whole process).
+    std::optional<BattleStartState> battleStart_;
     _planetid planet_ = PLANET_1;
     _playershiptype ship_ = SHIP_K123;
     uint64_t maxFrames_ = PilotSession::DEFAULT_MAX_FRAMES;
@@ -259,6 +264,11 @@ bool Drive::prepare() {
         int ship = std::atoi(load.file.argument("ship").c_str());
         if (planet_ == PLANET_NONE || ship < 0 || ship > SHIP_ASG) refusal = "its planet or ship is unknown";
         ship_ = _playershiptype(ship);
+    }
+    if (load.ok && refusal.empty() && BattleStartState::startsAtBattle(load.file)) {
+        std::string problem;
+        battleStart_ = BattleStartState::read(load.file, problem);
+        if (!battleStart_) refusal = "its start state is refused: " + problem;
     }
     if (!refusal.empty()) {
         result_.status = 2;
@@ -325,6 +335,7 @@ void Drive::startState(HostOptions& host) {
 void Drive::beforeFrame(uint64_t framesRun, ReplayInput& input) {
     framesRun_ = framesRun;
     if (player_) {
+        if (framesRun == 0 && battleStart_) beginRecordedBattle();
         player_->deliver(framesRun, input);
         return;
     }
@@ -334,6 +345,20 @@ void Drive::beforeFrame(uint64_t framesRun, ReplayInput& input) {
     } else {
         pilot_->step(framesRun, input);
     }
+}
+
+// The battle begins in frame 0's scheduler tick, as the menu's fly-out begins it, from the store, the
+// carried values, the clock and the seed it began with when it was recorded. The store is a fresh one
+// holding the snapshot alone: launching the application has written keys the recorded store may lack.
+void Drive::beginRecordedBattle() {
+    beginRunNextTick(battleStart_->run, [this] {
+        Settings::getInstance().waitForWrites();
+        Settings::resetInstance();
+        Settings::setDefaultPath(dataDir_->path() + "/battle-start.db");
+        SettingsSnapshot::restore(file_.settings);
+        battleStart_->restore();
+        Entropy::seed(file_.seed);
+    });
 }
 
 void Drive::progress(uint64_t framesRun) {
@@ -371,13 +396,8 @@ bool Drive::afterFrame(uint64_t framesRun) {
         }
         if (ScreenReader::battle()) progress(framesRun);
     }
-    GameScene* battle = ScreenReader::battle();
-    if (battle && (battle->state == GAME_STATE_STAGE_CLEARING || battle->state == GAME_STATE_STAGE_CLEAR)) {
-        result_.summary.outcome = "stage_clear";
-        return false;
-    }
-    if (battle && (battle->state == GAME_STATE_GAME_OVERING || battle->state == GAME_STATE_GAME_OVER)) {
-        result_.summary.outcome = "game_over";
+    if (std::string outcome = ScreenReader::battleOutcome(); !outcome.empty()) {
+        result_.summary.outcome = outcome;
         return false;
     }
     return framesRun < maxFrames_ && !Director::getInstance().isEnding();
@@ -385,14 +405,10 @@ bool Drive::afterFrame(uint64_t framesRun) {
 
 void Drive::finish(uint64_t framesRun) {
     RunSummary& summary = result_.summary;
-    StageManager* stage = StageManager::getInstance();
-    Player* ship = Player::getInstance();
-    summary.frames = framesRun;
-    summary.kills = stage->killCount;
-    summary.coins = stage->coinCount;
-    summary.livesLeft = ship ? std::max(0, ship->lives) : 0;
-    summary.shots = BulletManager::getInstance().getShotCount();
-    summary.warps = BadgeManager::getInstance().getWarpCount() - warpsAtStart_;
+    RunSummary measured = RunSummary::measure(framesRun, warpsAtStart_);
+    measured.outcome = summary.outcome;
+    measured.worstFrameMs = summary.worstFrameMs;
+    summary = measured;
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     if (player_ && result_.status == 0 && framesRun < file_.frames)
         print("[autopilot] replay stopped after " + std::to_string(framesRun) + " of its " +

@@ -1,5 +1,11 @@
 #include "app/autopilot/RunSummary.h"
 
+#include "combat/BulletManager.h"
+#include "combat/Player.h"
+#include "progress/BadgeManager.h"
+#include "stage/StageManager.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -26,4 +32,17 @@ std::string RunSummary::toJsonWithWall() const {
     char wall[48];
     std::snprintf(wall, sizeof wall, ",\"wall_seconds\":%.3f}", wallSeconds);
     return members(*this) + worst + wall;
+}
+
+RunSummary RunSummary::measure(uint64_t frames, int warpsAtStart) {
+    RunSummary summary;
+    StageManager* stage = StageManager::getInstance();
+    Player* ship = Player::getInstance();
+    summary.frames = frames;
+    summary.kills = stage->killCount;
+    summary.coins = stage->coinCount;
+    summary.livesLeft = ship ? std::max(0, ship->lives) : 0;
+    summary.shots = BulletManager::getInstance().getShotCount();
+    summary.warps = BadgeManager::getInstance().getWarpCount() - warpsAtStart;
+    return summary;
 }

@@ -19,6 +19,9 @@ struct RunSummary {
     /// Wall time of the slowest simulated frame (headless runs, which time each frame); not reproducible.
     std::optional<double> worstFrameMs;
 
+    /// What the running battle has achieved after `frames` frames: kills, coins, lives left, shots and
+    /// the warps beyond `warpsAtStart` (the outcome and the wall time are the caller's).
+    static RunSummary measure(uint64_t frames, int warpsAtStart);
     /// Game time in seconds (frames of 1/60 s).
     double gameTime() const { return double(frames) / 60.0; }
     /// The reproducible part as one JSON object: outcome, frames, game_time, kills, coins, lives_left,

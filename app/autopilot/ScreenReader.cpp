@@ -10,6 +10,16 @@ GameScene* ScreenReader::battle() {
     return GameScene::of(Director::getInstance().getRunningScene());
 }
 
+std::string ScreenReader::battleOutcome() {
+    GameScene* running = battle();
+    if (!running) return "";
+    if (running->state == GAME_STATE_STAGE_CLEARING || running->state == GAME_STATE_STAGE_CLEAR)
+        return "stage_clear";
+    if (running->state == GAME_STATE_GAME_OVERING || running->state == GAME_STATE_GAME_OVER)
+        return "game_over";
+    return "";
+}
+
 MenuScene* ScreenReader::menu() {
     Scene* scene = Director::getInstance().getRunningScene();
     if (!scene) return nullptr;

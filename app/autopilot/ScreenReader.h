@@ -4,6 +4,8 @@
 #include "engine/base/Types.h"
 #include "engine/core/Node.h"
 
+#include <string>
+
 class GameScene;
 class MenuScene;
 
@@ -12,6 +14,9 @@ class ScreenReader {
   public:
     /// The running battle layer, or null.
     static GameScene* battle();
+    /// How the running battle was decided: "stage_clear", "game_over", or "" while it is undecided
+    /// (or no battle runs). The one test of a battle's end for the autopilot, replays and the recorder.
+    static std::string battleOutcome();
     /// The running menu layer, or null.
     static MenuScene* menu();
     /// Centre of a node's bounding box in scene units (where a finger would touch it).

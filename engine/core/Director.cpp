@@ -83,6 +83,7 @@ void Director::mainLoop(float dt) {
     if (renderer_) drawScene();
     runCaptures();
     ++totalFrames_;
+    if (frameObserver_) frameObserver_();
 }
 
 void Director::advanceTransition(float dt) {

@@ -99,6 +99,9 @@ class Director {
     /// dt of the current frame (seconds) and frames run so far.
     float getDeltaTime() const { return deltaTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
+    /// Called at the very end of every frame mainLoop runs, once the frame count has moved on (the
+    /// online boards' recorder looks at the battle there); an empty function stops it. reset() keeps it.
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
 
     /// After the current frame is drawn, writes the screen to `fileName` in the writable directory
     /// (PNG) and calls back with success and the full path. Without a renderer it fails (false).
@@ -139,6 +142,7 @@ class Director {
     LanguageType language_ = LanguageType::English;
     float deltaTime_ = 0.0f;
     uint64_t totalFrames_ = 0;
+    std::function<void()> frameObserver_;
     double lastDrawSeconds_ = 0.0;
     struct Capture {
         std::function<void(bool, const std::string&)> callback;

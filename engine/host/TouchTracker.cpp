@@ -2,7 +2,44 @@
 
 #include "engine/core/Director.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+
+std::vector<TouchTracker*>& liveTrackers() {
+    static std::vector<TouchTracker*> trackers;
+    return trackers;
+}
+
+TouchTracker::Observer& observer() {
+    static TouchTracker::Observer heard;
+    return heard;
+}
+
+void tell(int phase, const std::vector<std::pair<int, Vec2>>& fingers) {
+    if (const TouchTracker::Observer& heard = observer()) heard(phase, fingers);
+}
+
+} // namespace
+
+TouchTracker::TouchTracker() {
+    liveTrackers().push_back(this);
+}
+
+TouchTracker::~TouchTracker() {
+    std::vector<TouchTracker*>& trackers = liveTrackers();
+    trackers.erase(std::remove(trackers.begin(), trackers.end(), this), trackers.end());
+}
+
+void TouchTracker::setObserver(Observer heard) {
+    observer() = std::move(heard);
+}
+
+void TouchTracker::forgetAllFingers() {
+    for (TouchTracker* tracker : liveTrackers()) tracker->touches_.clear();
+}
 
 Touch* TouchTracker::touchFor(int id, const Vec2& location) {
     auto found = touches_.find(id);
@@ -17,6 +54,7 @@ Touch* TouchTracker::touchFor(int id, const Vec2& location) {
 
 void TouchTracker::dispatch(int phase, const std::vector<std::pair<int, Vec2>>& fingers) {
     if (fingers.empty()) return;
+    tell(phase, fingers);
     // The list keeps ended touches alive while listeners see them.
     std::vector<Ptr<Touch>> held;
     TouchList list;
@@ -36,10 +74,13 @@ void TouchTracker::cancelAll() {
     if (touches_.empty()) return;
     std::vector<Ptr<Touch>> held;
     TouchList list;
+    std::vector<std::pair<int, Vec2>> fingers;
     for (auto& [id, touch] : touches_) {
         held.push_back(touch);
         list.push_back(touch);
+        fingers.emplace_back(id, touch->getLocation());
     }
+    tell(EventDispatcher::TOUCH_CANCELLED, fingers);
     touches_.clear();
     Director::getInstance().getEventDispatcher().dispatchTouches(EventDispatcher::TOUCH_CANCELLED, list);
 }

@@ -98,7 +98,7 @@ bool parseEvent(std::string_view rest, ReplayEvent& e) {
         joined > 1 || joined < 0)
         return false;
     e.joined = joined == 1;
-    if (kind < int(ReplayEventKind::TouchBegan) || kind > int(ReplayEventKind::KeyReleased)) return false;
+    if (kind < int(ReplayEventKind::TouchBegan) || kind > int(ReplayEventKind::TouchCancelled)) return false;
     e.kind = ReplayEventKind(kind);
     e.x = bitsFloat(xBits);
     e.y = bitsFloat(yBits);

@@ -16,6 +16,7 @@ enum class ReplayEventKind : uint8_t {
     EnterBackground = 4, ///< the application went to the background
     EnterForeground = 5, ///< the application came back
     KeyReleased = 6,     ///< a key was released (finger holds the key code)
+    TouchCancelled = 7,  ///< a finger was taken away without lifting (the host paused, focus left)
 };
 
 /// One input event, delivered before the frame it names runs.

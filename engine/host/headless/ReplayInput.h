@@ -9,7 +9,7 @@
 namespace engine {
 
 /// Receives input as a host delivers it. Touch locations are in scene units; phase is
-/// EventDispatcher::TOUCH_BEGAN, TOUCH_MOVED or TOUCH_ENDED.
+/// EventDispatcher::TOUCH_BEGAN, TOUCH_MOVED, TOUCH_ENDED or TOUCH_CANCELLED.
 class ReplayInput {
   public:
     virtual ~ReplayInput() = default;

@@ -12,6 +12,8 @@ int phaseOf(ReplayEventKind kind) {
         return EventDispatcher::TOUCH_BEGAN;
     case ReplayEventKind::TouchMoved:
         return EventDispatcher::TOUCH_MOVED;
+    case ReplayEventKind::TouchCancelled:
+        return EventDispatcher::TOUCH_CANCELLED;
     default:
         return EventDispatcher::TOUCH_ENDED;
     }
@@ -19,7 +21,7 @@ int phaseOf(ReplayEventKind kind) {
 
 bool isTouch(ReplayEventKind kind) {
     return kind == ReplayEventKind::TouchBegan || kind == ReplayEventKind::TouchMoved ||
-           kind == ReplayEventKind::TouchEnded;
+           kind == ReplayEventKind::TouchEnded || kind == ReplayEventKind::TouchCancelled;
 }
 
 } // namespace

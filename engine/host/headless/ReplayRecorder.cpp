@@ -16,9 +16,10 @@ void ReplayRecorder::add(ReplayEventKind kind, int finger, const Vec2& at, bool 
 }
 
 void ReplayRecorder::touches(int phase, const std::vector<std::pair<int, Vec2>>& fingers) {
-    ReplayEventKind kind = phase == EventDispatcher::TOUCH_BEGAN   ? ReplayEventKind::TouchBegan
-                           : phase == EventDispatcher::TOUCH_MOVED ? ReplayEventKind::TouchMoved
-                                                                   : ReplayEventKind::TouchEnded;
+    ReplayEventKind kind = phase == EventDispatcher::TOUCH_BEGAN       ? ReplayEventKind::TouchBegan
+                           : phase == EventDispatcher::TOUCH_MOVED     ? ReplayEventKind::TouchMoved
+                           : phase == EventDispatcher::TOUCH_CANCELLED ? ReplayEventKind::TouchCancelled
+                                                                       : ReplayEventKind::TouchEnded;
     for (size_t i = 0; i < fingers.size(); ++i) add(kind, fingers[i].first, fingers[i].second, i > 0);
     target_.touches(phase, fingers);
 }
