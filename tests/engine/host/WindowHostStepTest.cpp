@@ -179,7 +179,9 @@ class SteppedApp : public engine::Application {
     }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
-    std::unique_ptr<engine::HostShell> createHostShell() override { return std::make_unique<PauseShell>(record_); }
+    std::unique_ptr<engine::HostShell> createHostShell() override {
+        return std::make_unique<PauseShell>(record_);
+    }
     std::unique_ptr<engine::DebugView> createDebugView() override {
         return std::make_unique<CountingView>(record_);
     }
@@ -251,7 +253,8 @@ TEST_F(WindowHostStepTest, EveryFrameIsOneSixtiethOfASecondOnTheGameClockWhateve
     const uint64_t gameMicros = kFrames * 1'000'000 / 60;
     const uint64_t heldMicros = record.pauseEndedMicros - record.pauseBeganMicros;
     EXPECT_GE(heldMicros, 200'000u);
-    EXPECT_GT(run->wallMicros, gameMicros + heldMicros + 100'000) << "the stall and the pause took real time…";
+    EXPECT_GT(run->wallMicros, gameMicros + heldMicros + 100'000)
+        << "the stall and the pause took real time…";
 }
 
 TEST_F(WindowHostStepTest, AStallRunsAFewStepsAndThePauseNone) {
@@ -261,7 +264,8 @@ TEST_F(WindowHostStepTest, AStallRunsAFewStepsAndThePauseNone) {
     // The draw after the stalled frame catches up only a few of the fifteen frames the stall took.
     const Record::Step& afterStall = record.steps[kStallStep];
     int afterStallSteps = 0;
-    for (const Record::Step& step : record.steps) afterStallSteps += step.presentsBefore == afterStall.presentsBefore;
+    for (const Record::Step& step : record.steps)
+        afterStallSteps += step.presentsBefore == afterStall.presentsBefore;
     EXPECT_EQ(afterStallSteps, FixedStep::MAX_STEPS_PER_DRAW);
     // While held the paused scene is drawn and presented, and the game's clock does not move.
     const Record::Step& beforePause = record.steps[kPauseStep - 1];
@@ -269,7 +273,8 @@ TEST_F(WindowHostStepTest, AStallRunsAFewStepsAndThePauseNone) {
     EXPECT_GE(afterPause.presentsBefore - beforePause.presentsBefore, 5) << "held frames are presented";
     EXPECT_EQ(afterPause.clock - beforePause.clock, FixedStep::frameMicros(kPauseStep));
     int resumedSteps = 0;
-    for (const Record::Step& step : record.steps) resumedSteps += step.presentsBefore == afterPause.presentsBefore;
+    for (const Record::Step& step : record.steps)
+        resumedSteps += step.presentsBefore == afterPause.presentsBefore;
     EXPECT_EQ(resumedSteps, 1) << "the held time is not caught up";
 }
 
@@ -282,10 +287,12 @@ TEST_F(WindowHostStepTest, TheKeyboardAndTheMouseReachTheGameBetweenFramesInTheO
         // Between frames: the clock stands at the end of the last frame run.
         EXPECT_EQ(input.clock, kClockStart + input.framesBefore * 1'000'000 / 60);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"key down", "key up", "touch began", "touch moved", "touch ended"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"key down", "key up", "touch began", "touch moved", "touch ended"}));
     ASSERT_EQ(record.inputs.size(), 5u);
     // Each comes after the frame that pressed it, and before the next frames of its own.
-    const std::vector<uint64_t> pressedAt{kKeyDownStep, kKeyUpStep, kMouseDownStep, kMouseMoveStep, kMouseUpStep};
+    const std::vector<uint64_t> pressedAt{kKeyDownStep, kKeyUpStep, kMouseDownStep, kMouseMoveStep,
+                                          kMouseUpStep};
     for (size_t i = 0; i < pressedAt.size(); ++i) {
         EXPECT_GE(record.inputs[i].framesBefore, pressedAt[i]);
         EXPECT_LE(record.inputs[i].framesBefore, pressedAt[i] + FixedStep::MAX_STEPS_PER_DRAW);
