@@ -64,7 +64,8 @@ class DailyChallengeEntryTest : public MenuFixture {
         host->runFrames(1);
     }
     LeaderboardOverlay* overlay() {
-        return scene ? dynamic_cast<LeaderboardOverlay*>(scene->getChildByTag(LeaderboardOverlay::kTag)) : nullptr;
+        return scene ? dynamic_cast<LeaderboardOverlay*>(scene->getChildByTag(LeaderboardOverlay::kTag))
+                     : nullptr;
     }
     static void collectTexts(engine::Node* node, std::vector<std::string>& out) {
         if (auto* label = dynamic_cast<engine::Label*>(node)) out.push_back(label->getString());
@@ -96,7 +97,9 @@ class DailyChallengeEntryTest : public MenuFixture {
         for (int i = 0; i < 1000 && !shows(text); ++i) waitAndPoll();
         ASSERT_TRUE(shows(text)) << "the daily entry never showed " << text;
     }
-    engine::Node* dailyButton() { return overlay() ? overlay()->getChildByTag(LeaderboardOverlay::kDailyButtonTag) : nullptr; }
+    engine::Node* dailyButton() {
+        return overlay() ? overlay()->getChildByTag(LeaderboardOverlay::kDailyButtonTag) : nullptr;
+    }
     static void expectSame(const DailyChallenge& a, const DailyChallenge& b) {
         EXPECT_EQ(a.day, b.day);
         EXPECT_EQ(a.seed, b.seed);
