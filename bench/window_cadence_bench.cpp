@@ -35,10 +35,10 @@ struct Spread {
 };
 
 Cadence simulate(int hertz) {
-    constexpr double DRAW_MICROS = 2000;      // the frame's work before its present
-    constexpr double JITTER_MICROS = 300;     // the refresh's wobble, either way
-    constexpr double INTERVAL = 1e6 / 60.0;   // the animation interval pace() keeps to
-    constexpr double WARM_UP_MICROS = 1e6;    // the first second is not counted
+    constexpr double DRAW_MICROS = 2000;    // the frame's work before its present
+    constexpr double JITTER_MICROS = 300;   // the refresh's wobble, either way
+    constexpr double INTERVAL = 1e6 / 60.0; // the animation interval pace() keeps to
+    constexpr double WARM_UP_MICROS = 1e6;  // the first second is not counted
     const double period = 1e6 / hertz;
     uint32_t noise = 12345;
     auto wobble = [&noise] {
