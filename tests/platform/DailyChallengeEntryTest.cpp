@@ -175,6 +175,7 @@ TEST_F(DailyChallengeEntryTest, TheDaysChallengeFromTheServiceStartsByATapByTheK
     EXPECT_EQ(overlay(), nullptr);
     ASSERT_EQ(started.size(), 3u);
     expectSame(started[2], today);
+    desktop->setOnline(nullptr); // the client goes before its server, not waiting on a dead one
 }
 
 TEST_F(DailyChallengeEntryTest, OfflineTheEntrySaysSoAndItsPlaceStartsNothing) {

@@ -228,6 +228,7 @@ TEST_F(DesktopOverlaysTest, AVerifiedRunShowsOnTheOnlineBoardAndItsWatchButtonFe
     EXPECT_EQ(prompts, 2);
     EXPECT_EQ(desktop->online()->name(), "Ace 민수");
     engine::TextPrompt::setBackend({});
+    desktop->setOnline(nullptr); // the client goes before its server, not waiting on a dead one
 }
 
 TEST_F(DesktopOverlaysTest, EveryOverlayWordHasItsGlyphsInItsFont) {
