@@ -91,6 +91,7 @@ TEST(FixedStepTest, TheGameClockEndsFrameNAtNTimesAMillionOverSixtyMicroseconds)
         ASSERT_EQ(clock, (frame + 1) * 1'000'000 / 60);
     }
     EXPECT_EQ(clock, 3600'000'000u) << "no drift over an hour";
+    EXPECT_EQ(FixedStep::FRAME_SECONDS, float(1.0 / 60.0)) << "the very step the headless host gives";
 }
 
 } // namespace
