@@ -23,5 +23,12 @@ void DesktopOverlays::attach(DesktopPlatformBridge& bridge) {
             return LeaderboardOverlay::Player{bridge.shownName(), bridge.nameNote()};
         },
         [&bridge] { bridge.askName(); });
+    LeaderboardOverlay::setDailySource(
+        [&bridge]() -> std::optional<LeaderboardOverlay::Daily> {
+            std::optional<DesktopPlatformBridge::DailyEntry> entry = bridge.dailyEntry();
+            if (!entry) return std::nullopt;
+            return LeaderboardOverlay::Daily{entry->challenge, !entry->problem.empty()};
+        },
+        [&bridge] { bridge.startDaily(); });
     bridge.onShareSaved = [](const std::string& imagePath) { SavedNotice::show(imagePath); };
 }

@@ -43,7 +43,10 @@ void DesktopPlatformBridge::showLeaderboards() {
     }
     if (online_) boards.emplace_back().id = kDailyBoard;
     shownBoards_ = boards;
-    if (online_) askOnlineBoards();
+    if (online_) {
+        askOnlineBoards();
+        askDaily();
+    }
     if (onShowLeaderboard) onShowLeaderboard(shownBoards_);
 }
 
@@ -69,6 +72,38 @@ void DesktopPlatformBridge::askOnlineBoards() {
                                 if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
                             });
     }
+}
+
+void DesktopPlatformBridge::askDaily() {
+    const uint64_t asked = boardsAsked_;
+    daily_ = {};
+    online_->fetchDaily([this, asked](const DailyChallenge& challenge, const std::string& problem) {
+        if (asked != boardsAsked_) return;
+        if (problem.empty())
+            daily_.challenge = challenge;
+        else
+            daily_.problem = problem;
+        if (onUpdateLeaderboard) onUpdateLeaderboard(shownBoards_);
+    });
+}
+
+std::optional<DesktopPlatformBridge::DailyEntry> DesktopPlatformBridge::dailyEntry() const {
+    if (!online_) return std::nullopt;
+    return daily_;
+}
+
+bool DesktopPlatformBridge::startDaily() {
+    if (!daily_.challenge || !dailyStarter_) {
+        LogColor::red("[ERROR] online: no daily challenge to start%s", dailyStarter_ ? "" : " (no starter)");
+        return false;
+    }
+    const DailyChallenge& day = *daily_.challenge;
+    LogColor::green("[INFO] online: daily challenge %s, planet %s, ship %s", day.day.c_str(),
+                    day.planet.c_str(), day.ship.c_str());
+    // A copy: the starter may show a new scene, and nothing here may be read after it.
+    DailyChallenge started = day;
+    dailyStarter_(started);
+    return true;
 }
 
 void DesktopPlatformBridge::pollOnline() {

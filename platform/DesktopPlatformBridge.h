@@ -78,6 +78,21 @@ class DesktopPlatformBridge final : public PlatformBridge {
     const std::string& nameNote() const { return nameNote_; }
     /// Delivers the service's answers; the game calls it once per frame.
     void pollOnline();
+    /// Who plays the day's challenge when the player starts it from the leaderboard overlay: the game
+    /// runs the day's battle from its fixed start state (null: the entry's button does nothing).
+    void setDailyStarter(std::function<void(const DailyChallenge&)> starter) {
+        dailyStarter_ = std::move(starter);
+    }
+    /// The day's challenge as the overlay shows it: asked of the service each time the boards are
+    /// shown, with its answer once it came or why there is none.
+    struct DailyEntry {
+        std::optional<DailyChallenge> challenge;
+        std::string problem; ///< why the service gave none (offline, refused); "" while waiting
+    };
+    /// The entry; nullopt without a games service.
+    std::optional<DailyEntry> dailyEntry() const;
+    /// Starts the day's challenge through the starter; false (logged) when there is none to start.
+    bool startDaily();
     /// The service's name for a local board id ("" when it has none).
     static std::string onlineBoardOf(const std::string& id);
 
@@ -100,6 +115,8 @@ class DesktopPlatformBridge final : public PlatformBridge {
     void playVideo(const std::string& network);
     /// Asks the service for the online board of every board shown.
     void askOnlineBoards();
+    /// Asks the service for today's challenge.
+    void askDaily();
     void keepShare(const std::string& service, const std::string& imagePath);
 
     std::string dataDirectory_;
@@ -108,8 +125,10 @@ class DesktopPlatformBridge final : public PlatformBridge {
     AnalyticsLog analytics_;
     bool videoAvailable_ = true;
     std::string lastSharedImage_;
-    std::vector<Leaderboard> shownBoards_;  ///< what the overlay last showed, filled in as answers come
-    std::string nameNote_;                  ///< why the last new name was refused
-    uint64_t boardsAsked_ = 0;              ///< which showing the answers in flight belong to
+    std::vector<Leaderboard> shownBoards_; ///< what the overlay last showed, filled in as answers come
+    std::string nameNote_;                 ///< why the last new name was refused
+    uint64_t boardsAsked_ = 0;             ///< which showing the answers in flight belong to
+    DailyEntry daily_;                     ///< today's challenge, as last asked
+    std::function<void(const DailyChallenge&)> dailyStarter_;
     std::unique_ptr<OnlineService> online_; // last: its thread stops before anything above goes
 };

@@ -75,6 +75,21 @@ PlayerSource& playerSource() {
     return source;
 }
 
+struct DailySource {
+    std::function<std::optional<LeaderboardOverlay::Daily>()> read;
+    std::function<void()> start;
+};
+
+DailySource& dailySource() {
+    static DailySource source;
+    return source;
+}
+
+/// The button art under the daily challenge's button (the pause screen's), at `width` scene units.
+constexpr const char* kButtonArt = "btn_green.png";
+constexpr float kDailyButtonWidth = 0.3f; ///< of the visible width
+constexpr float kDailyColumnX = 0.08f;
+
 bool inside(const Vec2& where, const Vec2& centre, const Vec2& half) {
     return std::abs(where.x - centre.x) <= half.x && std::abs(where.y - centre.y) <= half.y;
 }
@@ -116,6 +131,7 @@ std::string LeaderboardOverlay::dateText(int64_t seconds) {
 
 void LeaderboardOverlay::build(const std::vector<DesktopPlatformBridge::Leaderboard>& boards) {
     watchButtons.clear();
+    dailyButtonHalf = {};
     Size visible = Director::getInstance().getVisibleSize();
     width = visible.width;
     height = visible.height;
@@ -154,7 +170,11 @@ float LeaderboardOverlay::addBoard(const DesktopPlatformBridge::Leaderboard& boa
     addText(boardTitle(board.id), OverlayText::font(), 32.0f, kHeaderColor, {0.1f * width, headerY},
             {0.0f, 0.5f});
     float y = top + kHeaderHeight;
-    if (online) return std::max(addLocalColumn(board, y), addOnlineColumn(board, y));
+    if (online) {
+        float left =
+            board.id == DesktopPlatformBridge::kDailyBoard ? addDailyColumn(y) : addLocalColumn(board, y);
+        return std::max(left, addOnlineColumn(board, y));
+    }
     if (board.best.empty()) {
         addText(OverlayText::get(OVERLAY_NO_SCORES), OverlayText::font(), 26.0f, kDateColor,
                 {0.5f * width, height - (y + 0.5f * kRowHeight) * scale}, {0.5f, 0.5f});
@@ -199,7 +219,6 @@ std::string nameFont(const std::string& name) {
 } // namespace
 
 float LeaderboardOverlay::addLocalColumn(const DesktopPlatformBridge::Leaderboard& board, float top) {
-    if (board.id == DesktopPlatformBridge::kDailyBoard) return top; // played online only
     const std::string digits = TextManager::getInstance().getEnglishFont();
     auto rowY = [&](float y) { return height - (y + 0.5f * kRowHeight) * scale; };
     addText(OverlayText::get(OVERLAY_THIS_DEVICE), OverlayText::font(), 22.0f, kDateColor,
@@ -263,8 +282,9 @@ void LeaderboardOverlay::addOnlineRow(const OnlineEntry& entry, float y, bool mi
             {0.54f * width, y}, {0.0f, 0.5f});
     addText(std::to_string(entry.score), digits, 24.0f, kScoreColor, {0.84f * width, y}, {1.0f, 0.5f});
     if (entry.run <= 0) return;
-    addText(OverlayText::get(OVERLAY_WATCH), OverlayText::font(), 18.0f, kWatchColor, {0.955f * width, y},
-            {1.0f, 0.5f});
+    if (Label* button = addText(OverlayText::get(OVERLAY_WATCH), OverlayText::font(), 18.0f, kWatchColor,
+                                {0.955f * width, y}, {1.0f, 0.5f}))
+        button->setTag(kFirstWatchTag + int(watchButtons.size()));
     watchButtons.push_back({{0.91f * width, y}, {0.06f * width, 0.5f * kRowHeight * scale}, entry.run});
 }
 
@@ -277,7 +297,44 @@ void LeaderboardOverlay::setPlayerSource(std::function<std::optional<Player>()> 
     playerSource() = {std::move(source), std::move(changeName)};
 }
 
+void LeaderboardOverlay::setDailySource(std::function<std::optional<Daily>()> source,
+                                        std::function<void()> start) {
+    dailySource() = {std::move(source), std::move(start)};
+}
+
+std::vector<LeaderboardOverlay::Button> LeaderboardOverlay::openButtons() {
+    Scene* scene = Director::getInstance().getRunningScene();
+    auto* open = scene ? dynamic_cast<LeaderboardOverlay*>(scene->getChildByTag(kTag)) : nullptr;
+    if (!open) return {};
+    std::vector<Button> buttons;
+    auto add = [&buttons](int tag, const Vec2& centre, const Vec2& half) {
+        if (half.x > 0.0f) buttons.push_back({tag, Rect(centre - half, Size(2 * half.x, 2 * half.y))});
+    };
+    add(kNameButtonTag, open->nameButtonCentre, open->nameButtonHalf);
+    for (size_t i = 0; i < open->watchButtons.size(); ++i)
+        add(kFirstWatchTag + int(i), open->watchButtons[i].centre, open->watchButtons[i].half);
+    add(kDailyButtonTag, open->dailyButtonCentre, open->dailyButtonHalf);
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const Button& a, const Button& b) { return a.box.getMaxY() > b.box.getMaxY(); });
+    return buttons;
+}
+
+void LeaderboardOverlay::startDaily() {
+    // The starter is read before closing: it may replace the scene, and this overlay goes with it.
+    std::function<void()> start = dailySource().start;
+    close();
+    if (start) start();
+}
+
+void LeaderboardOverlay::onEnterKey() {
+    if (dailyButtonHalf.x > 0.0f) startDaily();
+}
+
 void LeaderboardOverlay::onTapAt(const Vec2& where) {
+    if (dailyButtonHalf.x > 0.0f && inside(where, dailyButtonCentre, dailyButtonHalf)) {
+        startDaily();
+        return;
+    }
     if (nameButtonHalf.x > 0.0f && inside(where, nameButtonCentre, nameButtonHalf)) {
         if (playerSource().changeName) playerSource().changeName();
         return;
@@ -303,4 +360,38 @@ void LeaderboardOverlay::addPlayerLine(const Player& player) {
     if (!player.note.empty())
         addText(player.note, OverlayText::font(), 16.0f, kNoteColor,
                 {0.5f * width, y - 0.7f * kRowHeight * scale}, {0.5f, 0.5f});
+}
+
+float LeaderboardOverlay::addDailyColumn(float top) {
+    std::optional<Daily> daily = dailySource().read ? dailySource().read() : std::nullopt;
+    if (!daily) return top;
+    auto rowY = [&](float y) { return height - (y + 0.5f * kRowHeight) * scale; };
+    const float x = kDailyColumnX * width;
+    if (!daily->challenge) {
+        addText(OverlayText::get(daily->failed ? OVERLAY_OFFLINE : OVERLAY_LOADING), OverlayText::font(),
+                20.0f, kDateColor, {x, rowY(top)}, {0.0f, 0.5f});
+        return top + kRowHeight;
+    }
+    const DailyChallenge& day = *daily->challenge;
+    const std::string digits = TextManager::getInstance().getEnglishFont();
+    std::string planet = day.planet == "infinity" ? OverlayText::get(OVERLAY_INFINITY_BOARD)
+                                                  : OverlayText::get(OVERLAY_PLANET) + " " + day.planet;
+    addText(day.day, digits, 22.0f, kDateColor, {x, rowY(top)}, {0.0f, 0.5f});
+    addText(planet, OverlayText::font(), 24.0f, kScoreColor, {x, rowY(top + kRowHeight)}, {0.0f, 0.5f});
+    addText(day.ship, digits, 24.0f, kNameColor, {x, rowY(top + 2 * kRowHeight)}, {0.0f, 0.5f});
+    // The button: the pause screen's green art with its word, a row and a half tall.
+    const float buttonWidth = kDailyButtonWidth * width;
+    dailyButtonCentre = {x + 0.5f * buttonWidth, height - (top + 3.75f * kRowHeight) * scale};
+    float buttonHeight = 1.4f * kRowHeight * scale;
+    if (Ptr<Sprite> art = Sprite::create(kButtonArt)) {
+        const Size& size = art->getContentSize();
+        art->setScale(buttonWidth / size.width, buttonHeight / size.height);
+        art->setPosition(dailyButtonCentre);
+        addChild(art);
+    }
+    if (Label* label = addText(OverlayText::get(OVERLAY_PLAY_DAILY), OverlayText::font(), 24.0f, kWatchColor,
+                               dailyButtonCentre, {0.5f, 0.5f}))
+        label->setTag(kDailyButtonTag);
+    dailyButtonHalf = {0.5f * buttonWidth, 0.5f * buttonHeight};
+    return top + 4.5f * kRowHeight;
 }

@@ -19,6 +19,10 @@ class LeaderboardOverlay : public ModalOverlay {
     static constexpr int kTag = 0x51D0;
     /// Tag of the name line's "Change name" label.
     static constexpr int kNameButtonTag = 0x51D1;
+    /// Tag of the daily challenge's button (its label).
+    static constexpr int kDailyButtonTag = 0x51D2;
+    /// Tags of the watch buttons' labels, from the top.
+    static constexpr int kFirstWatchTag = 0x5200;
 
     /// Builds the overlay for `boards` (in the order shown); never null.
     static engine::Ptr<LeaderboardOverlay>
@@ -37,6 +41,22 @@ class LeaderboardOverlay : public ModalOverlay {
     /// line's button calls `changeName`.
     static void setPlayerSource(std::function<std::optional<Player>()> source,
                                 std::function<void()> changeName);
+    /// The day's challenge as the overlay shows it beside the daily board: what it is, once the service
+    /// said, or that it could not say (`failed`).
+    struct Daily {
+        std::optional<DailyChallenge> challenge;
+        bool failed = false;
+    };
+    /// Where the overlay reads the day's challenge from (nullopt: no games service, no entry); its
+    /// button (a tap, or Enter) closes the overlay, then calls `start`.
+    static void setDailySource(std::function<std::optional<Daily>()> source, std::function<void()> start);
+    /// A button of the open overlay, for keys and pads that walk the buttons instead of a finger.
+    struct Button {
+        int tag;
+        engine::Rect box; ///< scene units
+    };
+    /// The buttons of the overlay open in the running scene, top to bottom (none when it is closed).
+    static std::vector<Button> openButtons();
     /// Called with a run's id when its watch button is tapped (the bridge fetches and plays it).
     static void setWatchHandler(std::function<void(int64_t run)> handler);
     /// Rows each column shows when the online boards stand beside the local ones.
@@ -50,6 +70,8 @@ class LeaderboardOverlay : public ModalOverlay {
     /// A tap on a top run's watch button watches it; anywhere else closes the overlay.
     void onTapAt(const engine::Vec2& where) override;
     void onBackKey() override { close(); }
+    /// Enter starts the day's challenge when it is offered.
+    void onEnterKey() override;
 
   private:
     void build(const std::vector<DesktopPlatformBridge::Leaderboard>& boards);
@@ -77,4 +99,11 @@ class LeaderboardOverlay : public ModalOverlay {
     /// The name line's button: where it sits (scene units, half extents); zero when there is none.
     engine::Vec2 nameButtonCentre, nameButtonHalf;
     void addPlayerLine(const Player& player);
+    /// The day's challenge beside the daily board from height `top` down: its day, planet and ship,
+    /// and the button that starts it; returns the height below them.
+    float addDailyColumn(float top);
+    /// Closes the overlay and starts the day's challenge.
+    void startDaily();
+    /// The daily challenge's button: where it sits (scene units, half extents); zero when there is none.
+    engine::Vec2 dailyButtonCentre, dailyButtonHalf;
 };

@@ -76,5 +76,8 @@ void ModalOverlay::touchesEnded(const TouchList& touches) {
 
 void ModalOverlay::keyReleased(KeyCode code) {
     Ptr<ModalOverlay> keep(this);
-    if (code == KeyCode::Back) onBackKey();
+    if (code == KeyCode::Back)
+        onBackKey();
+    else if (code == KeyCode::Enter || code == KeyCode::Space)
+        onEnterKey();
 }

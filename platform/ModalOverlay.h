@@ -33,6 +33,8 @@ class ModalOverlay : public engine::Layer {
     virtual void onTapAt(const engine::Vec2&) { onTap(); }
     /// The back key (Escape) was released.
     virtual void onBackKey() {}
+    /// Enter or Space was released: the overlay's main button, when it has one.
+    virtual void onEnterKey() {}
     /// Fills the visible area with black at `alpha` (0-255), behind the overlay's content.
     void addBackdrop(uint8_t alpha);
 

@@ -47,6 +47,8 @@ constexpr std::array<OverlayWordRow, OVERLAY_WORD_COUNT> kWords{{
     {OVERLAY_WATCH, "Watch", "보기"},
     {OVERLAY_CHANGE_NAME, "Change name", "이름 바꾸기"},
     {OVERLAY_NAME_PROMPT, "Your name on the online boards", "온라인 순위표에 쓸 이름"},
+    {OVERLAY_PLANET, "Planet", "행성"},
+    {OVERLAY_PLAY_DAILY, "Play", "도전하기"},
 }};
 
 } // namespace

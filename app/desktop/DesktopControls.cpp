@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "menu/MenuScene.h"
+#include "platform/LeaderboardOverlay.h"
 
 #include <algorithm>
 #include <array>
@@ -207,7 +208,12 @@ namespace {
 
 std::vector<MenuScene::TapTarget> menuTargets() {
     MenuScene* menu = runningMenu();
-    return menu ? menu->getTapTargets() : std::vector<MenuScene::TapTarget>{};
+    if (!menu) return {};
+    // The leaderboard overlay's buttons, while it shows any, stand in for the page's under it.
+    std::vector<MenuScene::TapTarget> overlay;
+    for (const LeaderboardOverlay::Button& button : LeaderboardOverlay::openButtons())
+        overlay.push_back({button.tag, button.box});
+    return overlay.empty() ? menu->getTapTargets() : overlay;
 }
 
 /// The index of `tag` among the targets, or 0 (the page's first control) when it is not there.
@@ -334,6 +340,13 @@ void DesktopControls::runPendingWarp() {
 // arrow would be.
 void DesktopControls::tapBackArrow() {
     MenuScene* menu = runningMenu();
+    if (menu && !LeaderboardOverlay::openButtons().empty()) {
+        // The overlay hears back as the phone's back key, which closes it.
+        EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+        dispatcher.dispatchKey(KeyCode::Back, true);
+        dispatcher.dispatchKey(KeyCode::Back, false);
+        return;
+    }
     if (!menu || !menu->showsBackArrow()) return;
     for (const MenuScene::TapTarget& target : menu->getTapTargets())
         if (target.tag == MenuScene::TAG_BACK) tap(centre(target.box));

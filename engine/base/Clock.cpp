@@ -21,8 +21,11 @@ ClockState& state() {
 
 uint64_t Clock::nowMicros() {
     ClockState& s = state();
-    if (s.isVirtual) return s.virtualMicros;
-    auto elapsed = std::chrono::steady_clock::now() - s.wallStart;
+    return s.isVirtual ? s.virtualMicros : wallMicros();
+}
+
+uint64_t Clock::wallMicros() {
+    auto elapsed = std::chrono::steady_clock::now() - state().wallStart;
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
 }
 

@@ -10,6 +10,8 @@ namespace engine {
 class Clock {
   public:
     static uint64_t nowMicros();
+    /// Microseconds of real time since an arbitrary start, whatever the mode: what a host paces by.
+    static uint64_t wallMicros();
     /// Virtual mode: time starts at `startMicros` and moves only through advance().
     static void useVirtual(uint64_t startMicros = 1'000'000);
     static void useWall();

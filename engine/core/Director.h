@@ -106,6 +106,8 @@ class Director {
     /// After the current frame is drawn, writes the screen to `fileName` in the writable directory
     /// (PNG) and calls back with success and the full path. Without a renderer it fails (false).
     void captureScreen(std::function<void(bool, const std::string&)> callback, const std::string& fileName);
+    /// True while a capture waits for a drawn frame (a host that skips drawing some frames asks).
+    bool hasPendingCaptures() const { return !captures_.empty(); }
 
     /// Drops every scene, listener, action and timer (tests and shutdown).
     void reset();

@@ -53,11 +53,8 @@ void applyCommonOptions(const HostOptions& options) {
     applyAssetsDir(options.assetsDir.empty() ? options.defaultAssetsDir : options.assetsDir);
 }
 
-void useClockFor(const HostOptions& options) {
-    if (options.frameInput)
-        Clock::useVirtual();
-    else
-        Clock::useWall();
+void useClockFor(const HostOptions&) {
+    Clock::useVirtual();
 }
 
 void releaseEngine(const Renderer* renderer) {

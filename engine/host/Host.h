@@ -33,16 +33,17 @@ struct HostOptions {
     bool debugView = false; ///< --debug: the window host opens with its debug view (F3) showing
     /// Input source of the window host (replays): called before every frame with the frames run so
     /// far; it delivers that frame's input itself and returns false to end the run. While it is set,
-    /// frames are fixed 1/60 s steps on the virtual clock, paced to real time, and the mouse, fingers
-    /// and focus changes of the window are ignored.
+    /// each drawn frame is one fixed 1/60 s step (a player's run may take several per draw), paced to
+    /// real time, and the mouse, fingers and focus changes of the window are ignored.
     std::function<bool(uint64_t framesRun)> frameInput;
 };
 
 /// Applies the options every host shares: seed, data dir (settings path, log file, writable path),
 /// asset search paths.
 void applyCommonOptions(const HostOptions& options);
-/// A window host's clock: driven runs (replays, the autopilot) step the virtual clock from the start,
-/// as the headless host does; a player's run follows the wall clock.
+/// A window host's clock: every run, a player's as well as a driven one (replays, the autopilot), steps
+/// the virtual clock by one 1/60 s frame per Director::mainLoop, as the headless host does; what needs
+/// real time (pacing, the shell's animations) reads Clock::wallMicros.
 void useClockFor(const HostOptions& options);
 
 /// What a window host does before it lets go of its renderer: the running scenes end, the director

@@ -138,7 +138,8 @@ TEST_F(DesktopOverlaysTest, OnlineBoardsStandBesideTheLocalOnesAndSayWhenTheServ
     desktop->showLeaderboards();
     std::vector<std::string> texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
     EXPECT_TRUE(contains(texts, "Daily Challenge"));
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Loading"), 3);
+    // Each board's online column, and the day's challenge beside the daily board.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Loading"), 4);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "This device"), 2) << "the daily board is online only";
     EXPECT_TRUE(contains(texts, "3"));
     for (int i = 0; i < 1000 && !contains(texts, "Offline"); ++i) {
@@ -146,12 +147,12 @@ TEST_F(DesktopOverlaysTest, OnlineBoardsStandBesideTheLocalOnesAndSayWhenTheServ
         desktop->pollOnline();
         texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
     }
-    for (int i = 0; i < 300 && std::count(texts.begin(), texts.end(), "Offline") < 3; ++i) {
+    for (int i = 0; i < 300 && std::count(texts.begin(), texts.end(), "Offline") < 4; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         desktop->pollOnline();
         texts = textsOf(overlayTagged(LeaderboardOverlay::kTag));
     }
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Offline"), 3);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Offline"), 4);
     screenshot("leaderboard-offline.png");
     // Answers arriving after the overlay closed do not open it again.
     static_cast<LeaderboardOverlay*>(overlayTagged(LeaderboardOverlay::kTag))->close();
@@ -227,6 +228,7 @@ TEST_F(DesktopOverlaysTest, AVerifiedRunShowsOnTheOnlineBoardAndItsWatchButtonFe
     EXPECT_EQ(prompts, 2);
     EXPECT_EQ(desktop->online()->name(), "Ace 민수");
     engine::TextPrompt::setBackend({});
+    desktop->setOnline(nullptr); // the client goes before its server, not waiting on a dead one
 }
 
 TEST_F(DesktopOverlaysTest, EveryOverlayWordHasItsGlyphsInItsFont) {

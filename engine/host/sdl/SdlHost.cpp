@@ -8,6 +8,7 @@
 #include "engine/host/BarBackdrop.h"
 #include "engine/host/DebugView.h"
 #include "engine/host/ErrorBoxText.h"
+#include "engine/host/FixedStep.h"
 #include "engine/host/FrameFit.h"
 #include "engine/host/FrameStopwatch.h"
 #include "engine/host/Host.h"
@@ -34,7 +35,7 @@ namespace engine {
 
 namespace {
 
-/// The longest frame step: a stall (a breakpoint, a dragged window) must not make the game jump.
+/// The longest real step the shell and the bars are given: a stall must not make their animations jump.
 constexpr double MAX_FRAME_SECONDS = 0.1;
 /// Finger id of the mouse; real fingers get 1, 2, … .
 constexpr int MOUSE_FINGER = 0;
@@ -147,7 +148,10 @@ class SdlHost {
     void captureIfDue(bool lastFrame);
     /// A screenshot asked for but never taken fails the run, with the reason in the log.
     void reportMissingScreenshot();
-    void pace(uint64_t frameStartMicros);
+    /// Real-time pacing to the animation interval when the display does not wait for its refresh.
+    void pace();
+    /// The frame a draw must not step past: the run's last (--frames) or the screenshot's.
+    uint64_t lastFrameWanted() const;
     /// F3 cycles the debug view; true when the key was F3.
     bool handleDebugKey(const SDL_KeyboardEvent& event);
     void presentFrame(FrameStopwatch& stopwatch);
@@ -177,6 +181,8 @@ class SdlHost {
     bool screenshotDone_ = false;
     bool screenshotFailed_ = false;
     uint64_t frames_ = 0;
+    /// When pace() lets the next draw start (wall clock, microseconds).
+    uint64_t nextDrawMicros_ = 0;
 };
 
 SdlHost::~SdlHost() {
@@ -692,10 +698,23 @@ void SdlHost::reportMissingScreenshot() {
     screenshotFailed_ = true;
 }
 
-void SdlHost::pace(uint64_t frameStartMicros) {
+uint64_t SdlHost::lastFrameWanted() const {
+    uint64_t last = options_.frames.value_or(UINT64_MAX);
+    // A draw stops at the screenshot's frame, so that exactly that frame is shown and captured.
+    if (options_.screenshotFrame > frames_) last = std::min(last, options_.screenshotFrame);
+    return last;
+}
+
+// Draws are due on a fixed schedule, not a fixed gap after each one: a sleep that wakes a little early
+// (SDL_Delay counts whole milliseconds) must not make the loop draw, and the game step, faster than
+// real time. With vsync the present has already waited, so this seldom sleeps.
+void SdlHost::pace() {
     uint64_t interval = uint64_t(Director::getInstance().getAnimationInterval() * 1e6);
-    uint64_t spent = Clock::nowMicros() - frameStartMicros;
-    if (spent + 1000 < interval) SDL_Delay(Uint32((interval - spent) / 1000));
+    uint64_t now = Clock::wallMicros();
+    nextDrawMicros_ += interval;
+    // Far behind (a stall, a slow machine): the schedule starts again from now.
+    if (nextDrawMicros_ + interval < now) nextDrawMicros_ = now;
+    if (nextDrawMicros_ > now + 1000) SDL_Delay(Uint32((nextDrawMicros_ - now) / 1000));
 }
 
 int SdlHost::runDriven() {
@@ -719,8 +738,7 @@ int SdlHost::runDriven() {
             captureIfDue(true);
             break;
         }
-        Clock::advance((frames_ + 1) * 1'000'000 / FRAMES_PER_SECOND -
-                       frames_ * 1'000'000 / FRAMES_PER_SECOND);
+        Clock::advance(FixedStep::frameMicros(frames_));
         ++frames_;
         FrameStopwatch stopwatch;
         if (director.isAnimating()) director.mainLoop(float(1.0 / double(FRAMES_PER_SECOND)));
@@ -736,52 +754,50 @@ int SdlHost::runDriven() {
     return screenshotFailed_ ? 1 : 0;
 }
 
+// The player's loop: the game runs in fixed 1/60 s frames on the game's clock (FixedStep decides how
+// many before each draw), so it plays as it does headless; the shell, the bars and the pacing go by
+// real time. The events of a draw all reach the game before its first step.
 int SdlHost::run() {
     if (options_.frameInput) return runDriven();
     Director& director = Director::getInstance();
-    uint64_t last = Clock::nowMicros();
-    uint64_t lastShell = last;
-    bool wasAnimating = true;
+    FixedStep stepper;
+    uint64_t lastShell = Clock::wallMicros();
     while (!closed_ && !director.isEnding()) {
-        uint64_t frameStart = Clock::nowMicros();
+        uint64_t drawStart = Clock::wallMicros();
         for (SDL_Event event; SDL_PollEvent(&event);) handleEvent(event);
         if (closed_ || director.isEnding()) break;
-        uint64_t now = Clock::nowMicros();
-        float realSeconds = float(std::min(double(now - lastShell) / 1e6, MAX_FRAME_SECONDS));
+        float realSeconds = float(std::min(double(drawStart - lastShell) / 1e6, MAX_FRAME_SECONDS));
         if (shell_) shell_->update(realSeconds);
         volumeBar_.update(realSeconds);
         updateBars(realSeconds);
-        lastShell = now;
+        lastShell = drawStart;
         if (closed_ || director.isEnding()) break;
-        if (!director.isAnimating() && (shell_ || volumeBar_.isShown())) {
-            // Held by the shell (paused): the stopped scene is drawn with the shell's overlay on top.
-            wasAnimating = false;
-            FrameStopwatch stopwatch;
-            director.drawScene();
-            presentFrame(stopwatch);
-            pace(frameStart);
-            continue;
-        }
         if (!director.isAnimating()) {
-            // Stopped (in the background): keep pumping events, draw nothing.
-            wasAnimating = false;
-            SDL_WaitEventTimeout(nullptr, 100);
+            // Held: no steps, and the time held counts for nothing when the game goes on.
+            stepper.restart();
+            if (shell_ || volumeBar_.isShown()) {
+                // Paused by the shell: the stopped scene is drawn with the shell's overlay on top.
+                FrameStopwatch stopwatch;
+                director.drawScene();
+                presentFrame(stopwatch);
+                pace();
+            } else {
+                // Stopped (in the background): keep pumping events, draw nothing.
+                SDL_WaitEventTimeout(nullptr, 100);
+            }
             continue;
         }
-        now = Clock::nowMicros();
-        if (!wasAnimating) last = now - uint64_t(director.getAnimationInterval() * 1e6);
-        wasAnimating = true;
-        double dt = std::min(double(now - last) / 1e6, MAX_FRAME_SECONDS);
-        last = now;
         FrameStopwatch stopwatch;
-        director.mainLoop(float(dt));
-        ++frames_;
-        bool lastFrame = (options_.frames && frames_ >= *options_.frames) || director.isEnding();
+        if (!FixedStep::play(stepper.stepsAt(Clock::wallMicros()), frames_, lastFrameWanted(),
+                             renderer_.get()))
+            director.drawScene();
+        bool lastFrame = frames_ >= lastFrameWanted() || director.isEnding();
         captureIfDue(lastFrame);
         presentFrame(stopwatch);
         if (lastFrame) break;
-        pace(frameStart);
+        pace();
     }
+    Clock::useWall();
     reportMissingScreenshot();
     Log::print("[window] ran %llu frames", (unsigned long long)frames_);
     savePreferences();

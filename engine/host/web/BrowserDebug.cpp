@@ -1,6 +1,8 @@
-// The page's debug hooks for tests driving the game in a browser: where a node is on the canvas.
+// The page's debug hooks for tests driving the game in a browser: where a node is on the canvas,
+// whether the game runs, and its frames and clock.
 
 #include "engine/audio/Audio.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -55,4 +57,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int quillfire_is_animating() {
 /// 1 while a music track plays (the tracks arrive after the first frame).
 extern "C" EMSCRIPTEN_KEEPALIVE int quillfire_music_playing() {
     return engine::Audio::get().isMusicPlaying() ? 1 : 0;
+}
+
+/// The game's clock in microseconds: it moves one 1/60 s frame per frame the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE double quillfire_game_clock_micros() {
+    return double(engine::Clock::nowMicros());
+}
+
+/// The frames the game has run (Director::mainLoop calls), whatever the animation frames were.
+extern "C" EMSCRIPTEN_KEEPALIVE double quillfire_game_frames() {
+    return double(engine::Director::getInstance().getTotalFrames());
 }

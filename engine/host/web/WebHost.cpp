@@ -6,6 +6,7 @@
 #include "engine/host/Application.h"
 #include "engine/host/BarBackdrop.h"
 #include "engine/host/DebugView.h"
+#include "engine/host/FixedStep.h"
 #include "engine/host/FrameFit.h"
 #include "engine/host/FrameStopwatch.h"
 #include "engine/host/Host.h"
@@ -33,9 +34,9 @@ namespace engine {
 
 namespace {
 
-/// The longest frame step: a tab that was slow to draw must not make the game jump.
+/// The longest real step the shell and the bars are given: a tab that was slow to draw must not make
+/// their animations jump.
 constexpr double MAX_FRAME_SECONDS = 0.1;
-constexpr uint64_t FRAMES_PER_SECOND = 60;
 
 // Suspends the game until the browser's next animation frame (ASYNCIFY unwinds the C++ stack and
 // rewinds it here), so the loop below reads like the desktop's while the page stays responsive.
@@ -330,13 +331,13 @@ void WebHost::deliverInput() {
 
 bool WebHost::stepDriven(bool draw) {
     if (!options_.frameInput(frames_)) return false;
-    Clock::advance((frames_ + 1) * 1'000'000 / FRAMES_PER_SECOND - frames_ * 1'000'000 / FRAMES_PER_SECOND);
+    Clock::advance(FixedStep::frameMicros(frames_));
     ++frames_;
     double start = emscripten_get_now();
     Director& director = Director::getInstance();
     // Fast-forwarded steps are simulated only; the last step of an animation frame is drawn.
     director.setRenderer(draw ? renderer_.get() : nullptr);
-    if (director.isAnimating()) director.mainLoop(float(1.0 / double(FRAMES_PER_SECOND)));
+    if (director.isAnimating()) director.mainLoop(FixedStep::FRAME_SECONDS);
     director.setRenderer(renderer_.get());
     qf_report_frame(emscripten_get_now() - start);
     return !director.isEnding();
@@ -358,46 +359,44 @@ int WebHost::runDriven() {
     return 0;
 }
 
+// The player's loop, as on the desktop: fixed 1/60 s frames on the game's clock, as many before each
+// animation frame as real time has made due (FixedStep); the shell and the bars go by real time.
 int WebHost::run() {
     if (options_.frameInput) return runDriven();
     Director& director = Director::getInstance();
-    uint64_t last = Clock::nowMicros();
-    uint64_t lastShell = last;
-    bool wasAnimating = true;
+    FixedStep stepper;
+    uint64_t lastShell = Clock::wallMicros();
+    const uint64_t lastFrame = options_.frames.value_or(UINT64_MAX);
     while (!director.isEnding()) {
         pumpSdlEvents();
         deliverInput();
-        uint64_t now = Clock::nowMicros();
-        if (shell_) shell_->update(float(std::min(double(now - lastShell) / 1e6, MAX_FRAME_SECONDS)));
+        uint64_t now = Clock::wallMicros();
+        float realSeconds = float(std::min(double(now - lastShell) / 1e6, MAX_FRAME_SECONDS));
         lastShell = now;
+        if (shell_) shell_->update(realSeconds);
         if (!director.isAnimating()) {
-            // Held by the shell (paused): the stopped scene is drawn with its overlay on top.
+            // Held by the shell (paused): no steps, the stopped scene drawn with its overlay on top.
+            stepper.restart();
             if (shell_) {
                 director.drawScene();
                 present();
             }
-            wasAnimating = false;
             qf_wait_animation_frame();
             continue;
         }
-        now = Clock::nowMicros();
-        if (!wasAnimating) last = now - uint64_t(director.getAnimationInterval() * 1e6);
-        wasAnimating = true;
-        double dt = std::min(double(now - last) / 1e6, MAX_FRAME_SECONDS);
-        last = now;
         double start = emscripten_get_now();
         FrameStopwatch stopwatch;
         // The frame's place on the canvas, safe-area offset included.
         backdrop_.layout(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())),
                          director.getViewport());
-        backdrop_.update(float(dt));
-        director.mainLoop(float(dt));
+        backdrop_.update(realSeconds);
+        if (!FixedStep::play(stepper.stepsAt(now), frames_, lastFrame, renderer_.get())) director.drawScene();
         presentFrame(stopwatch);
         qf_report_frame(emscripten_get_now() - start);
-        ++frames_;
-        if (options_.frames && frames_ >= *options_.frames) break;
+        if (frames_ >= lastFrame) break;
         qf_wait_animation_frame();
     }
+    Clock::useWall();
     Log::print("[web] ran %llu frames", (unsigned long long)frames_);
     return 0;
 }

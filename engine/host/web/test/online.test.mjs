@@ -1,8 +1,9 @@
 // The page against the real quillfire-server, which serves the site from the same origin (as
 // `make serve` does): an autopilot run finished in the page reaches the server and is answered for,
 // and a player in another browser profile opens the rank button's overlay and gets the online
-// boards with a verified run on them, and changes their name through the page's own prompt. The
-// service worker keeps the site but never /api/.
+// boards with a verified run on them, changes their name through the page's own prompt, and starts
+// the day's challenge from it by a tap and by Enter. The service worker keeps the site but never
+// /api/.
 //   QF_WEB_SITE=build-web/site QF_SERVER_EXE=build/quillfire-server QF_GAME_EXE=build/quillfire \
 //     node --test online.test.mjs
 import { after, before, test } from 'node:test';
@@ -20,6 +21,7 @@ const CHROMIUM = process.env.QF_CHROMIUM || '/usr/bin/chromium';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const TAG_RANK = 3; // the front page's rank button (MenuScene::TAG_RANK)
 const TAG_NAME_BUTTON = 0x51D1; // the overlay's "Change name" (LeaderboardOverlay::kNameButtonTag)
+const TAG_DAILY_BUTTON = 0x51D2; // the day's challenge's "Play" (LeaderboardOverlay::kDailyButtonTag)
 
 let browser;
 let server;
@@ -161,5 +163,20 @@ test('another player opens the rank overlay and gets the online boards with a ve
   assert.equal(renamed.length, 1, 'the new name never reached the service');
   assert.equal(renamed[0].status, 200, renamed[0].body);
   assert.equal(JSON.parse(renamed[0].body).name, 'Web Ace');
+
+  // The day's challenge shows with its button; a tap on it, and on the next showing Enter on the
+  // keyboard, closes the boards to start it.
+  const overlayShown = () => page.evaluate((tag) => Module.quillfireDebug.nodeOnCanvas(tag) !== null, TAG_NAME_BUTTON);
+  for (const press of ['tap', 'Enter']) {
+    if (!(await overlayShown())) {
+      await page.touchscreen.tap(at.x, at.y);
+      await nodeOnPage(page, TAG_NAME_BUTTON);
+    }
+    const play = await nodeOnPage(page, TAG_DAILY_BUTTON);
+    if (press === 'tap') await page.touchscreen.tap(play.x, play.y);
+    else await page.keyboard.press('Enter');
+    await page.waitForFunction((tag) => Module.quillfireDebug.nodeOnCanvas(tag) === null, { timeout: 10000 },
+      TAG_NAME_BUTTON);
+  }
   await context.close();
 });

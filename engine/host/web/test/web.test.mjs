@@ -672,3 +672,56 @@ test('a failed download says so instead of loading forever', async () => {
     await context.close();
   }
 });
+
+/// The game's frames and clock at each of `count` animation frames, with the page's draws so far.
+async function sampleGameFrames(page, count) {
+  return page.evaluate((wanted) => new Promise((resolve, reject) => {
+    const samples = [];
+    const sample = (at) => {
+      try {
+        samples.push({ at, frames: Module._quillfire_game_frames(), clock: Module._quillfire_game_clock_micros(),
+          draws: window.quillfireStats.count });
+      } catch (error) {
+        reject(error);
+        return;
+      }
+      if (samples.length < wanted) requestAnimationFrame(sample);
+      else resolve(samples);
+    };
+    requestAnimationFrame(sample);
+  }), count);
+}
+
+test('the page steps the game in whole 1/60 s frames, sixty a second whatever its animation frames', async () => {
+  // The browser's own animation frames, then a page that gets every other one (a 30 Hz display).
+  const halfRate = (page) => page.evaluateOnNewDocument(() => {
+    const real = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => real(() => real(callback));
+  });
+  for (const [display, prepare] of [['own rate', null], ['every other frame', halfRate]]) {
+    const context = await browser.createBrowserContext();
+    try {
+      const { page, log } = await openPage('', { context, prepare });
+      await firstFrame(page);
+      await pause(1500); // past the loading's first busy frames
+      const samples = await sampleGameFrames(page, 90);
+      // Whenever the page looks, the clock stands at the end of a whole frame: n * 1e6 / 60 µs on
+      // from its start (1 s), exactly as the headless verifier counts.
+      for (const s of samples)
+        assert.equal(s.clock - 1e6, Math.floor(s.frames * 1e6 / 60), `${display}: frame ${s.frames} at ${s.clock}`);
+      const first = samples[0], last = samples[samples.length - 1];
+      const seconds = (last.at - first.at) / 1000;
+      const perSecond = (last.frames - first.frames) / seconds;
+      const stepsPerDraw = (last.frames - first.frames) / (last.draws - first.draws);
+      console.log(`${display}: ${((last.draws - first.draws) / seconds).toFixed(1)} draws and ` +
+        `${perSecond.toFixed(1)} game frames a second, ${stepsPerDraw.toFixed(2)} a draw`);
+      assert.ok(perSecond > 45 && perSecond < 64, `${display}: ${perSecond.toFixed(1)} game frames a second`);
+      for (let i = 1; i < samples.length; ++i)
+        assert.ok(samples[i].frames >= samples[i - 1].frames, 'the game never steps back');
+      if (prepare) assert.ok(stepsPerDraw > 1.6, `at half rate two steps a draw, not ${stepsPerDraw.toFixed(2)}`);
+      assert.deepEqual(log.errors, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
