@@ -38,6 +38,11 @@ constexpr double kGlyphWarmupMs = 0.5;
 
 GameApplication::~GameApplication() {
     if (pump) Director::getInstance().getScheduler().unscheduleAllForTarget(pump);
+    // The bridge outlives the application; its daily entry must not reach the recorder that goes now.
+    if (recorder) {
+        if (auto* desktop = dynamic_cast<DesktopPlatformBridge*>(&PlatformBridge::getInstance()))
+            desktop->setDailyStarter(nullptr);
+    }
 }
 
 ContextAttributes GameApplication::initContextAttributes() {
@@ -75,6 +80,9 @@ void GameApplication::setUpDesktopBridge() {
     if (online) {
         desktop->setOnline(std::move(online));
         recorder = PlayerRunRecorder::forService(*desktop->online());
+        // The overlay's "daily challenge" entry starts the day's battle through the recorder.
+        PlayerRunRecorder* runs = recorder.get();
+        desktop->setDailyStarter([runs](const DailyChallenge& challenge) { runs->startDaily(challenge); });
     }
     DesktopOverlays::attach(*desktop);
     HostHooks::attach(*desktop);
