@@ -9,6 +9,7 @@
 #include "app/autopilot/StateHash.h"
 #include "battle/MenuExit.h"
 #include "common/LogColor.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Entropy.h"
 #include "engine/core/Director.h"
 #include "engine/host/TouchTracker.h"
@@ -73,6 +74,9 @@ void PlayerRunRecorder::runStarts(const RunStart& run) {
     file_ = std::make_unique<ReplayFile>();
     file_->buildId = PilotSession::buildId();
     file_->arguments = BattleStartState::capture(run).arguments();
+    // The game's frames count again from the reading the replay carries, as the verifier's do once it
+    // sets that reading: both then see the same rounding of every frame's end.
+    if (Clock::isVirtual()) Clock::useVirtual(Clock::nowMicros());
     dailyDay_ = daily_ ? daily_->day : "";
     if (!dailyDay_.empty()) file_->arguments.push_back("daily=" + dailyDay_);
     file_->settings = SettingsSnapshot::capture();

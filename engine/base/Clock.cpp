@@ -9,6 +9,8 @@ namespace {
 struct ClockState {
     bool isVirtual = false;
     uint64_t virtualMicros = 0;
+    uint64_t frameBaseMicros = 0; ///< the reading frames count from
+    uint64_t frames = 0;          ///< frames advanced since then
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
 };
 
@@ -32,6 +34,8 @@ uint64_t Clock::wallMicros() {
 void Clock::useVirtual(uint64_t startMicros) {
     state().isVirtual = true;
     state().virtualMicros = startMicros;
+    state().frameBaseMicros = startMicros;
+    state().frames = 0;
 }
 
 void Clock::useWall() {
@@ -43,7 +47,18 @@ bool Clock::isVirtual() {
 }
 
 void Clock::advance(uint64_t micros) {
-    if (state().isVirtual) state().virtualMicros += micros;
+    ClockState& s = state();
+    if (!s.isVirtual) return;
+    s.virtualMicros += micros;
+    s.frameBaseMicros += micros;
+}
+
+void Clock::advanceFrame() {
+    constexpr uint64_t FRAMES_PER_SECOND = 60;
+    ClockState& s = state();
+    if (!s.isVirtual) return;
+    ++s.frames;
+    s.virtualMicros = s.frameBaseMicros + s.frames * 1'000'000 / FRAMES_PER_SECOND;
 }
 
 } // namespace engine

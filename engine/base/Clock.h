@@ -17,6 +17,9 @@ class Clock {
     static void useWall();
     static bool isVirtual();
     static void advance(uint64_t micros);
+    /// Virtual mode: moves to the end of the next 1/60 s frame. Frame n after useVirtual(start) ends
+    /// at start + n * 1'000'000 / 60, so runs restarted from one reading see the same times after it.
+    static void advanceFrame();
 };
 
 } // namespace engine

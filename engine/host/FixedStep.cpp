@@ -46,7 +46,7 @@ bool FixedStep::play(int steps, uint64_t& framesRun, uint64_t stopAt, Renderer* 
     bool drawn = false;
     for (int run = 1; run <= steps && framesRun < stopAt; ++run) {
         if (!director.isAnimating() || director.isEnding()) break;
-        Clock::advance(frameMicros(framesRun));
+        Clock::advanceFrame();
         ++framesRun;
         drawn = run == steps || framesRun == stopAt || director.hasPendingCaptures();
         director.setRenderer(drawn ? renderer : nullptr);

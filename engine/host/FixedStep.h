@@ -4,7 +4,7 @@
 // The game plays the same in a window as in the headless verifier only when every frame is the same
 // length: so a window host steps the game in whole frames, as many as real time has made due before
 // each draw (0, 1 or a few), and never in a variable step. The game's clock moves by exactly one frame
-// per step (frameMicros), in the rounding the driven and headless loops use.
+// per step (Clock::advanceFrame; frameMicros gives its length), as in the driven and headless loops.
 
 #include <cstdint>
 

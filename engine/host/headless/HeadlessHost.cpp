@@ -51,7 +51,7 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::runFrames(uint64_t count) {
     Director& director = Director::getInstance();
     for (uint64_t i = 0; i < count; ++i) {
-        Clock::advance(frameEndMicros(frames_ + 1) - frameEndMicros(frames_));
+        Clock::advanceFrame();
         ++frames_;
         // A stopped Director (the application is in the background) runs no frame; time still passes.
         if (director.isAnimating()) director.mainLoop(float(FRAME_SECONDS));

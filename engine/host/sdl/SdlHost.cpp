@@ -738,7 +738,7 @@ int SdlHost::runDriven() {
             captureIfDue(true);
             break;
         }
-        Clock::advance(FixedStep::frameMicros(frames_));
+        Clock::advanceFrame();
         ++frames_;
         FrameStopwatch stopwatch;
         if (director.isAnimating()) director.mainLoop(float(1.0 / double(FRAMES_PER_SECOND)));

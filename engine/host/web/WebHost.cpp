@@ -331,7 +331,7 @@ void WebHost::deliverInput() {
 
 bool WebHost::stepDriven(bool draw) {
     if (!options_.frameInput(frames_)) return false;
-    Clock::advance(FixedStep::frameMicros(frames_));
+    Clock::advanceFrame();
     ++frames_;
     double start = emscripten_get_now();
     Director& director = Director::getInstance();
