@@ -165,6 +165,7 @@
       }
       if (answer.status === 400 || answer.status === 413)
         console.warn('[online] run refused: ' + field(answer.body, 'error'));
+      if (answer.status === 202) console.info('[online] run ' + field(answer.body, 'id') + ' sent; the service verifies it');
       await drop(runs[i].key);
       tell(runs[i].key, answer);
     }

@@ -64,10 +64,11 @@ EM_JS(int, qf_browser_prefers_korean, (),
       { return (navigator.language || "").toLowerCase().startsWith("ko") ? 1 : 0; });
 // clang-format on
 
-// Fixed steps a driven run (the autopilot, a replay) takes per animation frame: the page's "speed"
-// URL option, 1 to 16, so a whole planet can be watched (or tested) fast-forwarded.
+// How many times as fast as real time the game runs: the page's "speed" URL option, 1 to 16, so a
+// whole planet can be watched (or tested) fast-forwarded. Every step is still a 1/60 s frame, so a
+// fast-forwarded run plays, and verifies, as one at normal speed.
 // clang-format off
-EM_JS(int, qf_driven_speed, (), {
+EM_JS(int, qf_page_speed, (), {
     const speed = parseInt(new URLSearchParams(location.search).get("speed") || "1", 10);
     return speed >= 1 && speed <= 16 ? speed : 1;
 });
@@ -344,7 +345,7 @@ bool WebHost::stepDriven(bool draw) {
 }
 
 int WebHost::runDriven() {
-    const int speed = qf_driven_speed();
+    const int speed = qf_page_speed();
     bool running = true;
     while (running) {
         pumpSdlEvents();
@@ -365,6 +366,7 @@ int WebHost::run() {
     if (options_.frameInput) return runDriven();
     Director& director = Director::getInstance();
     FixedStep stepper;
+    const int speed = qf_page_speed();
     uint64_t lastShell = Clock::wallMicros();
     const uint64_t lastFrame = options_.frames.value_or(UINT64_MAX);
     while (!director.isEnding()) {
@@ -390,7 +392,8 @@ int WebHost::run() {
         backdrop_.layout(Size(float(renderer_->getOutputWidth()), float(renderer_->getOutputHeight())),
                          director.getViewport());
         backdrop_.update(realSeconds);
-        if (!FixedStep::play(stepper.stepsAt(now), frames_, lastFrame, renderer_.get())) director.drawScene();
+        int steps = stepper.stepsAt(now) * speed;
+        if (!FixedStep::play(steps, frames_, lastFrame, renderer_.get())) director.drawScene();
         presentFrame(stopwatch);
         qf_report_frame(emscripten_get_now() - start);
         if (frames_ >= lastFrame) break;
