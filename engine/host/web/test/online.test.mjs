@@ -2,8 +2,9 @@
 // `make serve` does): an autopilot run finished in the page reaches the server and is answered for,
 // and a player in another browser profile opens the rank button's overlay and gets the online
 // boards with a verified run on them, changes their name through the page's own prompt, and starts
-// the day's challenge from it by a tap and by Enter. The service worker keeps the site but never
-// /api/.
+// the day's challenge from it by Enter; a third player taps the day's challenge, flies its battle to
+// its end and finds their verified score on the day's board. The service worker keeps the site but
+// never /api/.
 //   QF_WEB_SITE=build-web/site QF_SERVER_EXE=build/quillfire-server QF_GAME_EXE=build/quillfire \
 //     node --test online.test.mjs
 import { after, before, test } from 'node:test';
@@ -22,6 +23,31 @@ const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, h
 const TAG_RANK = 3; // the front page's rank button (MenuScene::TAG_RANK)
 const TAG_NAME_BUTTON = 0x51D1; // the overlay's "Change name" (LeaderboardOverlay::kNameButtonTag)
 const TAG_DAILY_BUTTON = 0x51D2; // the day's challenge's "Play" (LeaderboardOverlay::kDailyButtonTag)
+const TAG_SP_CIRCLE = 72; // the battle's special-weapon ring (GameScene::TAG_SP_CIRCLE)
+const TODAY = new Date().toISOString().slice(0, 10);
+const U64 = (1n << 64n) - 1n;
+
+// The server's choice of the day's challenge (server/DailyChallenge.cpp), to find a salt whose
+// challenge today is the infinity mode: its battle ends with a score on the day's board however
+// it is flown, so a player who only waits still ends on the board.
+function fnv1a(text) {
+  let hash = 0xcbf29ce484222325n;
+  for (const byte of Buffer.from(text, 'utf8')) hash = ((hash ^ BigInt(byte)) * 0x100000001b3n) & U64;
+  return hash;
+}
+function mix(x) {
+  x ^= x >> 30n;
+  x = (x * 0xbf58476d1ce4e5b9n) & U64;
+  x ^= x >> 27n;
+  x = (x * 0x94d049bb133111ebn) & U64;
+  return x ^ (x >> 31n);
+}
+function infinitySalt(day) {
+  for (let i = 0; ; i++) {
+    const salt = 'web-test-' + i;
+    if (mix((fnv1a(salt + '/' + day) + 1n) & U64) % 17n === 0n) return salt;
+  }
+}
 
 let browser;
 let server;
@@ -33,7 +59,7 @@ function startServer() {
   return new Promise((resolve, reject) => {
     const log = join(work, 'server.log');
     server = spawn(SERVER_EXE, ['--db', 'sqlite:' + join(work, 'boards.db'), '--listen', '127.0.0.1:0',
-      '--site', SITE, '--workers', '2', '--game', GAME_EXE], { stdio: ['ignore', 'pipe', 'inherit'] });
+      '--site', SITE, '--workers', '2', '--game', GAME_EXE, '--daily-salt', infinitySalt(TODAY)], { stdio: ['ignore', 'pipe', 'inherit'] });
     let text = '';
     server.stdout.on('data', (chunk) => {
       text += chunk;
@@ -164,19 +190,45 @@ test('another player opens the rank overlay and gets the online boards with a ve
   assert.equal(renamed[0].status, 200, renamed[0].body);
   assert.equal(JSON.parse(renamed[0].body).name, 'Web Ace');
 
-  // The day's challenge shows with its button; a tap on it, and on the next showing Enter on the
-  // keyboard, closes the boards to start it.
-  const overlayShown = () => page.evaluate((tag) => Module.quillfireDebug.nodeOnCanvas(tag) !== null, TAG_NAME_BUTTON);
-  for (const press of ['tap', 'Enter']) {
-    if (!(await overlayShown())) {
-      await page.touchscreen.tap(at.x, at.y);
-      await nodeOnPage(page, TAG_NAME_BUTTON);
-    }
-    const play = await nodeOnPage(page, TAG_DAILY_BUTTON);
-    if (press === 'tap') await page.touchscreen.tap(play.x, play.y);
-    else await page.keyboard.press('Enter');
-    await page.waitForFunction((tag) => Module.quillfireDebug.nodeOnCanvas(tag) === null, { timeout: 10000 },
-      TAG_NAME_BUTTON);
+  // The day's challenge shows with its button; Enter on the keyboard closes the boards and the day's
+  // battle begins.
+  await nodeOnPage(page, TAG_DAILY_BUTTON);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((tag) => Module.quillfireDebug.nodeOnCanvas(tag) === null, { timeout: 10000 },
+    TAG_NAME_BUTTON);
+  await nodeOnPage(page, TAG_SP_CIRCLE);
+  await context.close();
+});
+
+test('a player taps the day\'s challenge, flies it to its end, and the verified score is on the day\'s board', async () => {
+  const daily = await (await fetch(url + '/api/daily')).json();
+  assert.equal(daily.planet, 'infinity', 'the salt was chosen for an infinity day: ' + JSON.stringify(daily));
+  const context = await browser.createBrowserContext(); // a third player
+  // Fast-forwarded: every step is still a 1/60 s frame, so the run verifies as one at normal speed.
+  const { page, lines } = await openPage(context, '?server&speed=8');
+  const name = (await waitForLine(lines, (text) => text.startsWith('[online] playing as '), 60000)).slice('[online] playing as '.length);
+  const rank = await nodeOnPage(page, TAG_RANK);
+  await new Promise((resolve) => setTimeout(resolve, 1500)); // the front page settles
+  await page.touchscreen.tap(rank.x, rank.y);
+  const play = await nodeOnPage(page, TAG_DAILY_BUTTON);
+  await page.touchscreen.tap(play.x, play.y);
+  await nodeOnPage(page, TAG_SP_CIRCLE);
+  // The player lets the ship be shot down; the battle's end sends its replay.
+  const sent = await waitForLine(lines, (text) => /^\[online\] run \d+ sent/.test(text), 400000);
+  const id = /run (\d+)/.exec(sent)[1];
+  let run;
+  for (const until = Date.now() + 120000; Date.now() < until;) {
+    run = await (await fetch(url + '/api/runs/' + id)).json();
+    if (run.status !== 'queued') break;
+    await new Promise((resolve) => setTimeout(resolve, 500));
   }
+  assert.equal(run.status, 'verified', 'the page\'s own battle plays back natively: ' + JSON.stringify(run));
+  assert.equal(run.name, name);
+  assert.equal(run.summary.outcome, 'game_over');
+  const board = await (await fetch(url + '/api/boards/daily?day=' + TODAY)).json();
+  const mine = board.entries.find((entry) => entry.name === name);
+  assert.ok(mine, 'the player is on the day\'s board: ' + JSON.stringify(board));
+  assert.equal(mine.autopilot, false, 'a player\'s run is not the autopilot\'s');
+  assert.equal(String(mine.run), id);
   await context.close();
 });
