@@ -1,6 +1,7 @@
 # Completes the site after the game is linked: the page, the manifest and its icons, the music, and
 # the service worker with the content hash of every file it keeps.
-#   cmake -DSITE_SRC=... -DSITE=... -DICONS=... -DMUSIC=... -P MakeSite.cmake
+#   cmake -DSITE_SRC=... -DSITE=... -DICONS=... -DMUSIC=... [-DNODE=... -DCOMPRESSED=...] -P MakeSite.cmake
+# With NODE and COMPRESSED, each file that compresses gets a brotli copy beside it (FILE.br).
 # Copied by content: file(COPY) skips a file whose time stamp matches the old copy's, which a page
 # edited within the same second as the last build can have.
 foreach(file index.html manifest.webmanifest)
@@ -32,7 +33,16 @@ if(NOT stamped STREQUAL script)
   file(WRITE ${SITE}/quillfire.js "${stamped}")
 endif()
 
-set(files index.html manifest.webmanifest icon-192.png icon-512.png quillfire.js quillfire.wasm quillfire.data)
+# The loader knows each file's size before it arrives, for its loading bar.
+set(sizes "")
+foreach(file quillfire.js quillfire.wasm quillfire.data)
+  file(SIZE ${SITE}/${file} size)
+  string(APPEND sizes "'${file}': ${size}, ")
+endforeach()
+string(REGEX REPLACE ", $" "" LOADER_SIZES "${sizes}")
+configure_file(${SITE_SRC}/loader.js.in ${SITE}/loader.js @ONLY)
+
+set(files index.html manifest.webmanifest icon-192.png icon-512.png loader.js quillfire.js quillfire.wasm quillfire.data)
 foreach(track ${tracks})
   list(APPEND files music/${track})
 endforeach()
@@ -50,3 +60,34 @@ string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 SITE_VERSION)
 set(SITE_FILES ${list})
 configure_file(${SITE_SRC}/sw.js.in ${SITE}/sw.js @ONLY)
+
+# The brotli copies: made by node at the highest quality (seconds for the wasm), so each content is
+# compressed once and kept in COMPRESSED under its hash; copies of older contents are dropped.
+if(NODE AND COMPRESSED)
+  file(GLOB stale ${SITE}/*.br)
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  file(MAKE_DIRECTORY ${COMPRESSED})
+  set(kept "")
+  foreach(file index.html manifest.webmanifest loader.js quillfire.js quillfire.wasm quillfire.data sw.js)
+    file(SHA256 ${SITE}/${file} hash)
+    set(copy ${COMPRESSED}/${hash}.br)
+    if(NOT EXISTS ${copy})
+      execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/compress.mjs ${SITE}/${file} ${copy}
+        RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "compress.mjs could not compress ${file}")
+      endif()
+    endif()
+    file(COPY_FILE ${copy} ${SITE}/${file}.br)
+    list(APPEND kept ${copy})
+  endforeach()
+  file(GLOB copies ${COMPRESSED}/*.br)
+  foreach(copy ${copies})
+    list(FIND kept ${copy} at)
+    if(at EQUAL -1)
+      file(REMOVE ${copy})
+    endif()
+  endforeach()
+endif()

@@ -33,6 +33,9 @@ qf_web_library(PkgConfig::SQLITE3 sqlite3)
 qf_web_library(PkgConfig::PUGIXML pugixml)
 # Box2D is compiled with the game (cmake/Box2d.cmake), as natively.
 
+# Node (which emscripten runs on) makes the site's brotli copies.
+find_program(QF_NODE node REQUIRED)
+
 # Turns `target` into the site: the page, the game's .js and .wasm, the pack as a .data file, the
 # web app manifest with its icons, the music tracks (fetched after the first frame), and the service
 # worker that keeps all of it for offline play.
@@ -71,10 +74,12 @@ function(qf_web_site target)
   # The pack's files are linked in too.
   file(GLOB pack_files CONFIGURE_DEPENDS ${QF_WEB_ASSETS}/* ${QF_WEB_MUSIC}/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${site_src}/pre.js ${site_src}/index.html
-    ${site_src}/manifest.webmanifest ${site_src}/sw.js.in ${CMAKE_SOURCE_DIR}/engine/host/web/build/MakeSite.cmake
+    ${site_src}/manifest.webmanifest ${site_src}/sw.js.in ${site_src}/loader.js.in ${CMAKE_SOURCE_DIR}/engine/host/web/build/MakeSite.cmake
+    ${CMAKE_SOURCE_DIR}/engine/host/web/build/compress.mjs
     ${CMAKE_SOURCE_DIR}/platform/web/OnlineClient.js ${pack_files})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSITE_SRC=${site_src} -DSITE=${QF_WEB_SITE} -DICONS=${QF_WEB_ICONS} -DMUSIC=${QF_WEB_MUSIC}
+      -DNODE=${QF_NODE} -DCOMPRESSED=${CMAKE_BINARY_DIR}/site-brotli
       -P ${CMAKE_SOURCE_DIR}/engine/host/web/build/MakeSite.cmake
     VERBATIM)
 endfunction()
