@@ -1,6 +1,6 @@
-# Completes the site after the game is linked: the page, the manifest and its icons, the music, and
+# Completes the site after the game is linked: the page, the manifest and its icons, the sounds, and
 # the service worker with the content hash of every file it keeps.
-#   cmake -DSITE_SRC=... -DSITE=... -DICONS=... -DMUSIC=... [-DNODE=... -DCOMPRESSED=...] -P MakeSite.cmake
+#   cmake -DSITE_SRC=... -DSITE=... -DICONS=... -DMUSIC=... -DSOUNDS=... [-DNODE=... -DCOMPRESSED=...] -P MakeSite.cmake
 # With NODE and COMPRESSED, each file that compresses gets a brotli copy beside it (FILE.br).
 # Copied by content: file(COPY) skips a file whose time stamp matches the old copy's, which a page
 # edited within the same second as the last build can have.
@@ -13,15 +13,19 @@ foreach(size 192 512)
   endif()
   file(COPY ${ICONS}/icon-${size}.png DESTINATION ${SITE})
 endforeach()
-file(GLOB tracks RELATIVE ${MUSIC} ${MUSIC}/*.mp3)
-if(NOT tracks)
-  message(FATAL_ERROR "${MUSIC} has no music tracks (web-pack.sh puts them there)")
-endif()
-list(SORT tracks)
-file(REMOVE_RECURSE ${SITE}/music)
-file(MAKE_DIRECTORY ${SITE}/music)
-foreach(track ${tracks})
-  file(COPY ${MUSIC}/${track} DESTINATION ${SITE}/music)
+# The late sounds: the music tracks and the sound effects, each folder copied whole.
+foreach(late MUSIC SOUNDS)
+  string(TOLOWER ${late} folder)
+  file(GLOB ${folder} RELATIVE ${${late}} ${${late}}/*.mp3 ${${late}}/*.wav)
+  if(NOT ${folder})
+    message(FATAL_ERROR "${${late}} has no ${folder} (web-pack.sh puts them there)")
+  endif()
+  list(SORT ${folder})
+  file(REMOVE_RECURSE ${SITE}/${folder})
+  file(MAKE_DIRECTORY ${SITE}/${folder})
+  foreach(file ${${folder}})
+    file(COPY ${${late}}/${file} DESTINATION ${SITE}/${folder})
+  endforeach()
 endforeach()
 
 # The packager names each pack with a random id; the pack's own hash takes its place, so the same
@@ -43,8 +47,11 @@ string(REGEX REPLACE ", $" "" LOADER_SIZES "${sizes}")
 configure_file(${SITE_SRC}/loader.js.in ${SITE}/loader.js @ONLY)
 
 set(files index.html manifest.webmanifest icon-192.png icon-512.png loader.js quillfire.js quillfire.wasm quillfire.data)
-foreach(track ${tracks})
+foreach(track ${music})
   list(APPEND files music/${track})
+endforeach()
+foreach(sound ${sounds})
+  list(APPEND files sounds/${sound})
 endforeach()
 set(hashes "")
 set(list "")

@@ -47,15 +47,16 @@ after(async () => {
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
-/// Each file of the site (path within it) with its bytes as built and as the server sends them.
+/// Each file of the site (path within it) with its bytes as built and as the server sends them (the
+/// brotli copies beside them are the server's, not files of the site).
 function siteFiles(dir, prefix = '') {
   const files = [];
   for (const entry of readdirSync(join(dir, prefix), { withFileTypes: true })) {
     const path = prefix ? `${prefix}/${entry.name}` : entry.name;
     if (entry.isDirectory()) files.push(...siteFiles(dir, path));
-    else {
+    else if (!path.endsWith('.br')) {
       const bytes = readFileSync(join(dir, path));
-      files.push({ path, raw: bytes.length, sent: sentBytes(path, bytes) });
+      files.push({ path, raw: bytes.length, sent: sentBytes(join(dir, path), bytes) });
     }
   }
   return files;

@@ -601,6 +601,9 @@ test('a rebuild is announced, and only the files it changed are fetched again', 
   const source = join(root, 'source');
   const icons = join(root, 'icons');
   cpSync(SITE, site, { recursive: true });
+  // The build's brotli copies by content, so only the changed page is compressed again.
+  const compressed = join(root, 'compressed');
+  cpSync(join(SITE, '..', 'site-brotli'), compressed, { recursive: true });
   const here = dirname(fileURLToPath(import.meta.url));
   cpSync(join(here, '..', 'site'), source, { recursive: true });
   mkdirSync(icons);
@@ -621,6 +624,7 @@ test('a rebuild is announced, and only the files it changed are fetched again', 
     const page0 = readFileSync(join(source, 'index.html'), 'utf8');
     writeFileSync(join(source, 'index.html'), page0.replace('</body>', '<!-- rebuilt -->\n</body>'));
     execFileSync('cmake', [`-DSITE_SRC=${source}`, `-DSITE=${site}`, `-DICONS=${icons}`, `-DMUSIC=${join(SITE, 'music')}`,
+      `-DSOUNDS=${join(SITE, 'sounds')}`, `-DNODE=${process.execPath}`, `-DCOMPRESSED=${compressed}`,
       '-P', join(here, '..', 'build', 'MakeSite.cmake')]);
     requests.length = 0;
     await page.reload();
