@@ -164,6 +164,31 @@ test('the loading bar grows with every byte before the game starts', async () =>
   }
 });
 
+test('the sound effects and the music come after the first frame, and every effect is loaded', async () => {
+  const { context, page } = await phoneTab(null);
+  try {
+    const lines = [];
+    page.on('console', (message) => lines.push(message.text()));
+    await page.goto(siteUrl);
+    const drawn = await firstFrame(page);
+    const effects = readdirSync(join(SITE, 'sounds'));
+    const fetched = async () => page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((entry) => /\/(sounds|music)\//.test(entry.name))
+      .map((entry) => ({ path: new URL(entry.name).pathname.slice(1), start: entry.startTime, end: entry.responseEnd })));
+    await page.waitForFunction((count) => performance.getEntriesByType('resource')
+      .filter((entry) => /\/sounds\//.test(entry.name) && entry.responseEnd > 0).length >= count, { timeout: 30000 }, effects.length);
+    const late = await fetched();
+    assert.deepEqual(late.filter((entry) => entry.path.startsWith('sounds/')).map((entry) => entry.path.slice(7)).sort(),
+      [...effects].sort(), 'the page fetched every effect the game asked for');
+    for (const entry of late) assert.ok(entry.start >= drawn, `${entry.path} was fetched before the first frame`);
+    // Give the last effect's load a moment, then look for the game's complaints.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.deepEqual(lines.filter((line) => /cannot load effect|did not arrive/.test(line)), []);
+  } finally {
+    await context.close();
+  }
+});
+
 // Each download the game needs before it starts, lost or refused: the page says so.
 const FAILURES = [
   { file: 'quillfire.js', how: 'lost' },
