@@ -182,7 +182,7 @@
     if (drawn) fetchSound('sounds', name);
     else lateEffects.push(name);
   };
-  Module['quillfireFetchMusic'] = async () => {
+  Module['quillfireFetchSounds'] = async () => {
     drawn = true;
     await Promise.all(lateEffects.splice(0).map((name) => fetchSound('sounds', name)));
     for (const name of MUSIC) await fetchSound('music', name);
