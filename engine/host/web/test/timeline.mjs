@@ -50,43 +50,18 @@ function hooks() {
   });
 }
 
-async function load(page, cdp, label) {
-  const requests = new Map();
-  const onSent = (event) => requests.set(event.requestId, { url: event.request.url, start: event.timestamp });
-  const onResponse = (event) => {
-    const request = requests.get(event.requestId);
-    if (request) {
-      request.firstByte = event.timestamp;
-      request.fromWorker = event.response.fromServiceWorker;
-    }
-  };
-  const onFinished = (event) => {
-    const request = requests.get(event.requestId);
-    if (request) Object.assign(request, { end: event.timestamp, bytes: event.encodedDataLength });
-  };
-  cdp.on('Network.requestWillBeSent', onSent);
-  cdp.on('Network.responseReceived', onResponse);
-  cdp.on('Network.loadingFinished', onFinished);
-  const { timestamp: navigated } = await cdp.send('Runtime.evaluate', { expression: '0' }).then(() =>
-    ({ timestamp: null }));
-  void navigated;
+async function load(page, label) {
   if (label === 'cold') await page.goto(siteUrl);
   else await page.reload();
   await page.waitForFunction(() => window.quillfireStats && window.quillfireStats.firstFrameMs !== null, { timeout: 60000 });
-  const { steps, firstFrame, origin } = await page.evaluate(() => ({
+  const { steps, firstFrame } = await page.evaluate(() => ({
     steps: window.quillfireTimeline, firstFrame: window.quillfireStats.firstFrameMs,
-    // The navigation's start in the monotonic clock the network events use (seconds).
-    origin: performance.timeOrigin,
   }));
-  void origin;
-  cdp.off('Network.requestWillBeSent', onSent);
-  cdp.off('Network.responseReceived', onResponse);
-  cdp.off('Network.loadingFinished', onFinished);
-  // The network's clock is not the page's: the page's own resource timings place the requests.
+  // The page's own resource timings place the requests on its clock.
   const resources = await page.evaluate(() => performance.getEntriesByType('resource').concat(
     performance.getEntriesByType('navigation')).map((entry) => ({
     url: entry.name, start: entry.startTime, firstByte: entry.responseStart, end: entry.responseEnd,
-    sent: entry.transferSize, body: entry.encodedBodySize, worker: entry.workerStart > 0,
+    body: entry.encodedBodySize, worker: entry.workerStart > 0,
   })));
   const rows = resources.map((r) => ({
     what: new URL(r.url).pathname.replace(/^\//, '') || 'index.html', start: r.start, firstByte: r.firstByte,
@@ -121,12 +96,12 @@ try {
       offline: false, latency: Number(latency), downloadThroughput: (Number(mbit) * 1e6) / 8,
       uploadThroughput: (Number(mbit) * 1e6) / 8,
     });
-    await load(page, cdp, 'cold');
+    await load(page, 'cold');
     await page.waitForFunction(async () => {
       const registration = await navigator.serviceWorker.getRegistration();
       return registration && registration.active && navigator.serviceWorker.controller;
     }, { timeout: 60000, polling: 500 });
-    await load(page, cdp, 'warm');
+    await load(page, 'warm');
     await context.close();
   }
 } finally {
