@@ -2,6 +2,8 @@
 
 #include "common/Enums.h"
 #include "engine/render/GlyphWarmup.h"
+#include "engine/storage/Settings.h"
+#include "progress/StoredKeys.h"
 #include "progress/TextManager.h"
 #include "stage/StageManager.h"
 
@@ -14,7 +16,9 @@ namespace {
 std::string languageCharacters() {
     std::string characters = "0123456789 /";
     TextManager& texts = TextManager::getInstance();
-    for (int id = 0; id < kTextCount; ++id) characters += texts.getText(id);
+    // The stored language is read once, not once per text.
+    const int language = engine::Settings::getInstance().getInt(keys::DataLanguage);
+    for (int id = 0; id < kTextCount; ++id) characters += texts.getText(id, language);
     return characters;
 }
 

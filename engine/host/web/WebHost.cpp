@@ -15,7 +15,7 @@
 #include "engine/host/TouchTracker.h"
 #include "engine/host/web/BrowserInput.h"
 #include "engine/host/web/BrowserStore.h"
-#include "engine/host/web/LateMusic.h"
+#include "engine/host/web/LateSounds.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -418,7 +418,7 @@ int runWindowHost(Application& app, const HostOptions& options) {
     useClockFor(options);
     WebHost host(app, options);
     if (!host.open()) return 1;
-    Audio::setBackend(std::make_unique<LateMusic>(Audio::createBackend(options.audioBackend)));
+    Audio::setBackend(std::make_unique<LateSounds>(Audio::createBackend(options.audioBackend)));
     app.initContextAttributes();
     if (!app.applicationDidFinishLaunching()) {
         Log::print("[web] the application failed to launch");

@@ -1,6 +1,7 @@
-# Completes the site after the game is linked: the page, the manifest and its icons, the music, and
+# Completes the site after the game is linked: the page, the manifest and its icons, the sounds, and
 # the service worker with the content hash of every file it keeps.
-#   cmake -DSITE_SRC=... -DSITE=... -DICONS=... -DMUSIC=... -P MakeSite.cmake
+#   cmake -DSITE_SRC=... -DSITE=... -DICONS=... -DMUSIC=... -DSOUNDS=... [-DNODE=... -DCOMPRESSED=...] -P MakeSite.cmake
+# With NODE and COMPRESSED, each file that compresses gets a brotli copy beside it (FILE.br).
 # Copied by content: file(COPY) skips a file whose time stamp matches the old copy's, which a page
 # edited within the same second as the last build can have.
 foreach(file index.html manifest.webmanifest)
@@ -12,15 +13,19 @@ foreach(size 192 512)
   endif()
   file(COPY ${ICONS}/icon-${size}.png DESTINATION ${SITE})
 endforeach()
-file(GLOB tracks RELATIVE ${MUSIC} ${MUSIC}/*.mp3)
-if(NOT tracks)
-  message(FATAL_ERROR "${MUSIC} has no music tracks (web-pack.sh puts them there)")
-endif()
-list(SORT tracks)
-file(REMOVE_RECURSE ${SITE}/music)
-file(MAKE_DIRECTORY ${SITE}/music)
-foreach(track ${tracks})
-  file(COPY ${MUSIC}/${track} DESTINATION ${SITE}/music)
+# The late sounds: the music tracks and the sound effects, each folder copied whole.
+foreach(late MUSIC SOUNDS)
+  string(TOLOWER ${late} folder)
+  file(GLOB ${folder} RELATIVE ${${late}} ${${late}}/*.mp3 ${${late}}/*.wav)
+  if(NOT ${folder})
+    message(FATAL_ERROR "${${late}} has no ${folder} (web-pack.sh puts them there)")
+  endif()
+  list(SORT ${folder})
+  file(REMOVE_RECURSE ${SITE}/${folder})
+  file(MAKE_DIRECTORY ${SITE}/${folder})
+  foreach(file ${${folder}})
+    file(COPY ${${late}}/${file} DESTINATION ${SITE}/${folder})
+  endforeach()
 endforeach()
 
 # The packager names each pack with a random id; the pack's own hash takes its place, so the same
@@ -32,9 +37,21 @@ if(NOT stamped STREQUAL script)
   file(WRITE ${SITE}/quillfire.js "${stamped}")
 endif()
 
-set(files index.html manifest.webmanifest icon-192.png icon-512.png quillfire.js quillfire.wasm quillfire.data)
-foreach(track ${tracks})
+# The loader knows each file's size before it arrives, for its loading bar.
+set(sizes "")
+foreach(file quillfire.js quillfire.wasm quillfire.data)
+  file(SIZE ${SITE}/${file} size)
+  string(APPEND sizes "'${file}': ${size}, ")
+endforeach()
+string(REGEX REPLACE ", $" "" LOADER_SIZES "${sizes}")
+configure_file(${SITE_SRC}/loader.js.in ${SITE}/loader.js @ONLY)
+
+set(files index.html manifest.webmanifest icon-192.png icon-512.png loader.js quillfire.js quillfire.wasm quillfire.data)
+foreach(track ${music})
   list(APPEND files music/${track})
+endforeach()
+foreach(sound ${sounds})
+  list(APPEND files sounds/${sound})
 endforeach()
 set(hashes "")
 set(list "")
@@ -50,3 +67,34 @@ string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 SITE_VERSION)
 set(SITE_FILES ${list})
 configure_file(${SITE_SRC}/sw.js.in ${SITE}/sw.js @ONLY)
+
+# The brotli copies: made by node at the highest quality (seconds for the wasm), so each content is
+# compressed once and kept in COMPRESSED under its hash; copies of older contents are dropped.
+if(NODE AND COMPRESSED)
+  file(GLOB stale ${SITE}/*.br)
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  file(MAKE_DIRECTORY ${COMPRESSED})
+  set(kept "")
+  foreach(file index.html manifest.webmanifest loader.js quillfire.js quillfire.wasm quillfire.data sw.js)
+    file(SHA256 ${SITE}/${file} hash)
+    set(copy ${COMPRESSED}/${hash}.br)
+    if(NOT EXISTS ${copy})
+      execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/compress.mjs ${SITE}/${file} ${copy}
+        RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "compress.mjs could not compress ${file}")
+      endif()
+    endif()
+    file(COPY_FILE ${copy} ${SITE}/${file}.br)
+    list(APPEND kept ${copy})
+  endforeach()
+  file(GLOB copies ${COMPRESSED}/*.br)
+  foreach(copy ${copies})
+    list(FIND kept ${copy} at)
+    if(at EQUAL -1)
+      file(REMOVE ${copy})
+    endif()
+  endforeach()
+endif()

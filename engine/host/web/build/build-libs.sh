@@ -15,7 +15,7 @@ cache="$1"
 jobs="${2:-4}"
 here="$(cd "$(dirname "$0")" && pwd)"
 packages=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3 pugixml)
-cflags=(-O2 -g0 -fno-exceptions)
+cflags=(-Os -g0 -fno-exceptions)
 cxxflags=(-O2 -g0 -std=c++17)
 
 bash "$here/fetch-sources.sh" "$cache" "${packages[@]}" >&2

@@ -160,22 +160,32 @@
     }
   };
 
-  // The music tracks are not in the preloaded pack (they are most of its size): once the game draws,
-  // they are fetched one after the other, the menu's first, and each written into the pack's folder;
-  // a track the game asked for meanwhile starts when it arrives. The service worker keeps them too.
+  // The sound effects and the music tracks are not in the preloaded pack (the first frame needs
+  // neither): once the game draws, the effects the game asked for are fetched, all at once, then the
+  // tracks one after the other, the menu's first. Each is written into the pack's folder and the game
+  // told; a sound the game asked for meanwhile plays from then on. The service worker keeps them too.
   const ASSET_DIR = '/assets';
   const MUSIC = ['bgm_menu.mp3', 'bgm_game.mp3', 'bgm_game2.mp3', 'bgm_boss.mp3'];
-  Module['quillfireFetchMusic'] = async () => {
-    for (const name of MUSIC) {
-      try {
-        const response = await fetch('music/' + name);
-        if (!response.ok) throw new Error('HTTP ' + response.status);
-        FS.writeFile(ASSET_DIR + '/' + name, new Uint8Array(await response.arrayBuffer()));
-        withCString(name, (file) => Module['_quillfire_music_arrived'](file));
-      } catch (error) {
-        console.warn('[music] ' + name + ' did not arrive: ' + error);
-      }
+  const lateEffects = [];
+  let drawn = false;
+  const fetchSound = async (folder, name) => {
+    try {
+      const response = await fetch(folder + '/' + name);
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      FS.writeFile(ASSET_DIR + '/' + name, new Uint8Array(await response.arrayBuffer()));
+      withCString(name, (file) => Module['_quillfire_sound_arrived'](file));
+    } catch (error) {
+      console.warn('[sound] ' + name + ' did not arrive: ' + error);
     }
+  };
+  Module['quillfireLateEffect'] = (name) => {
+    if (drawn) fetchSound('sounds', name);
+    else lateEffects.push(name);
+  };
+  Module['quillfireFetchSounds'] = async () => {
+    drawn = true;
+    await Promise.all(lateEffects.splice(0).map((name) => fetchSound('sounds', name)));
+    for (const name of MUSIC) await fetchSound('music', name);
   };
 
   // Debug hooks for tests driving the page. They call the game directly: ccall would wait for the

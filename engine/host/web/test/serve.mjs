@@ -1,6 +1,8 @@
-// Serves the web build's site on 127.0.0.1, gzip-compressed where the browser accepts it.
+// Serves the web build's site on 127.0.0.1, compressed where the browser accepts it: the build's
+// brotli copy of a file (FILE.br) when there is a fresh one, else gzip.
 //   node serve.mjs SITE_DIR [PORT]     (PORT 0 picks a free one)
 import { createServer } from 'node:http';
+import { statSync } from 'node:fs';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -9,8 +11,28 @@ import { pathToFileURL } from 'node:url';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-  '.json': 'application/json', '.mp3': 'audio/mpeg',
+  '.json': 'application/json', '.mp3': 'audio/mpeg', '.wav': 'audio/wav',
 };
+
+// Files sent as they are: their formats are compressed already.
+const UNCOMPRESSED = ['.png', '.mp3'];
+
+/// The build's brotli copy of `file` when it was written after the file (an older one is stale), or null.
+function brotliCopy(file, info) {
+  try {
+    const copy = statSync(`${file}.br`);
+    return copy.isFile() && copy.mtimeMs >= info.mtimeMs ? `${file}.br` : null;
+  } catch {
+    return null;
+  }
+}
+
+/// The bytes this server sends for the site's file at `file` (to a browser that takes brotli).
+export function sentBytes(file, bytes) {
+  if (UNCOMPRESSED.includes(extname(file))) return bytes.length;
+  const copy = brotliCopy(file, statSync(file));
+  return copy ? statSync(copy).size : gzipSync(bytes, { level: 9 }).length;
+}
 
 /// Starts the server; resolves to { server, url }. `onRequest(path)` hears every request's path.
 export function serve(siteDir, port = 0, { onRequest = null } = {}) {
@@ -30,8 +52,14 @@ export function serve(siteDir, port = 0, { onRequest = null } = {}) {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
         // Every load asks again, so a new build (and a new service worker) is seen at once.
         'Cache-Control': 'no-cache',
+        Vary: 'Accept-Encoding',
       };
-      if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && !['.png', '.mp3'].includes(extname(file))) {
+      const accepts = request.headers['accept-encoding'] || '';
+      const brotli = /\bbr\b/.test(accepts) && !UNCOMPRESSED.includes(extname(file)) ? brotliCopy(file, info) : null;
+      if (brotli) {
+        body = await readFile(brotli);
+        headers['Content-Encoding'] = 'br';
+      } else if (/\bgzip\b/.test(accepts) && !UNCOMPRESSED.includes(extname(file))) {
         let cached = gzipped.get(file);
         if (!cached || cached.mtime !== info.mtimeMs) {
           cached = { mtime: info.mtimeMs, body: gzipSync(body, { level: 9 }) };

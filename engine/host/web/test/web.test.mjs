@@ -4,13 +4,12 @@
 //   QF_WEB_SITE=build-web/site node --test web.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { cpSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { serve } from './serve.mjs';
 
@@ -47,10 +46,6 @@ before(async () => {
   // Chromium's sandbox cannot start as root (CI); anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile, args });
-  const files = siteFiles(SITE);
-  const total = (key) => files.reduce((sum, file) => sum + file[key], 0);
-  console.log(`site: ${(total('raw') / 1e6).toFixed(2)} MB, ${(total('sent') / 1e6).toFixed(2)} MB as sent`);
-  for (const file of files) console.log(`  ${file.path}: ${file.raw} bytes, ${file.sent} as sent`);
 });
 
 after(async () => {
@@ -58,26 +53,6 @@ after(async () => {
   if (server) server.close();
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
-
-/// Each file of the site (path within it) with its bytes as they are and as the server sends them
-/// (gzip-compressed but PNGs and MP3s, which do not compress).
-function siteFiles(dir, prefix = '') {
-  const files = [];
-  for (const entry of readdirSync(join(dir, prefix), { withFileTypes: true })) {
-    const path = prefix ? `${prefix}/${entry.name}` : entry.name;
-    if (entry.isDirectory()) {
-      files.push(...siteFiles(dir, path));
-      continue;
-    }
-    const bytes = readFileSync(join(dir, path));
-    const sent = /\.(png|mp3)$/.test(path) ? bytes.length : gzipSync(bytes, { level: 9 }).length;
-    files.push({ path, raw: bytes.length, sent });
-  }
-  return files;
-}
-
-/// The files the page needs before the game's main() runs; the music comes after the first frame.
-const BEFORE_MAIN = ['index.html', 'quillfire.js', 'quillfire.wasm', 'quillfire.data'];
 
 /// A new phone-sized tab that records its console and errors. `context` is the browser's (one
 /// profile) unless given; `prepare(page)` runs before the page loads.
@@ -564,36 +539,6 @@ test('on a notched phone the frame and its HUD stay inside the safe area', async
   }
 });
 
-test('the page needs under 2 MB before the game starts; the load is timed on a throttled network', async () => {
-  const sent = siteFiles(SITE).filter((file) => BEFORE_MAIN.includes(file.path)).reduce((sum, file) => sum + file.sent, 0);
-  console.log(`before main: ${(sent / 1e6).toFixed(2)} MB as sent`);
-  assert.ok(sent < 2e6, `the download before main is ${sent} bytes`);
-  // A phone network: 10 Mbit/s both ways, 40 ms round trip. The figures are printed, not judged:
-  // timing goals belong to measurements, and this machine's load varies.
-  const context = await browser.createBrowserContext();
-  try {
-    const page = await context.newPage();
-    await page.setViewport(PHONE);
-    const cdp = await page.createCDPSession();
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', {
-      offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8,
-    });
-    await page.goto(siteUrl);
-    const cold = await firstFrame(page);
-    await page.waitForFunction(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      return registration && registration.active && navigator.serviceWorker.controller;
-    }, { timeout: 60000, polling: 500 });
-    await page.reload();
-    const warm = await firstFrame(page);
-    console.log(`first menu frame at 10 Mbit/s, 40 ms: ${Math.round(cold)} ms from an empty cache, ` +
-                `${Math.round(warm)} ms from the service worker`);
-  } finally {
-    await context.close();
-  }
-});
-
 test('a rebuild is announced, and only the files it changed are fetched again', async () => {
   // A copy of the site on a server of its own, rebuilt with a changed page by the build's own step.
   const root = mkdtempSync(join(tmpdir(), 'quillfire-rebuild-'));
@@ -601,6 +546,9 @@ test('a rebuild is announced, and only the files it changed are fetched again', 
   const source = join(root, 'source');
   const icons = join(root, 'icons');
   cpSync(SITE, site, { recursive: true });
+  // The build's brotli copies by content, so only the changed page is compressed again.
+  const compressed = join(root, 'compressed');
+  cpSync(join(SITE, '..', 'site-brotli'), compressed, { recursive: true });
   const here = dirname(fileURLToPath(import.meta.url));
   cpSync(join(here, '..', 'site'), source, { recursive: true });
   mkdirSync(icons);
@@ -621,6 +569,7 @@ test('a rebuild is announced, and only the files it changed are fetched again', 
     const page0 = readFileSync(join(source, 'index.html'), 'utf8');
     writeFileSync(join(source, 'index.html'), page0.replace('</body>', '<!-- rebuilt -->\n</body>'));
     execFileSync('cmake', [`-DSITE_SRC=${source}`, `-DSITE=${site}`, `-DICONS=${icons}`, `-DMUSIC=${join(SITE, 'music')}`,
+      `-DSOUNDS=${join(SITE, 'sounds')}`, `-DNODE=${process.execPath}`, `-DCOMPRESSED=${compressed}`,
       '-P', join(here, '..', 'build', 'MakeSite.cmake')]);
     requests.length = 0;
     await page.reload();
