@@ -3,7 +3,7 @@
 #   cmake -DSITE_SRC=... -DSITE=... -DICONS=... -DMUSIC=... -P MakeSite.cmake
 # Copied by content: file(COPY) skips a file whose time stamp matches the old copy's, which a page
 # edited within the same second as the last build can have.
-foreach(file index.html manifest.webmanifest)
+foreach(file index.html texts.js manifest.webmanifest)
   file(COPY_FILE ${SITE_SRC}/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()
 foreach(size 192 512)
@@ -32,7 +32,7 @@ if(NOT stamped STREQUAL script)
   file(WRITE ${SITE}/quillfire.js "${stamped}")
 endif()
 
-set(files index.html manifest.webmanifest icon-192.png icon-512.png quillfire.js quillfire.wasm quillfire.data)
+set(files index.html texts.js manifest.webmanifest icon-192.png icon-512.png quillfire.js quillfire.wasm quillfire.data)
 foreach(track ${tracks})
   list(APPEND files music/${track})
 endforeach()
