@@ -10,8 +10,6 @@ foreach(var QF_WEB_PREFIX QF_WEB_ASSETS QF_WEB_ICONS QF_WEB_MUSIC)
   endif()
 endforeach()
 set(QF_WEB_SITE ${CMAKE_BINARY_DIR}/site)
-set(QF_WEB_PAGE_FONT /usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf CACHE FILEPATH
-  "The Korean font of the page's own words (the game's; the site ships it cut to them)")
 # Where the page finds the pack: preloaded into the browser's file system.
 set(QF_ASSET_DIR /assets)
 set(QF_BUILD_TESTS OFF)
@@ -77,7 +75,6 @@ function(qf_web_site target)
     ${CMAKE_SOURCE_DIR}/platform/web/OnlineClient.js ${pack_files})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSITE_SRC=${site_src} -DSITE=${QF_WEB_SITE} -DICONS=${QF_WEB_ICONS} -DMUSIC=${QF_WEB_MUSIC}
-      -DPAGE_FONT=${QF_WEB_PAGE_FONT}
       -P ${CMAKE_SOURCE_DIR}/engine/host/web/build/MakeSite.cmake
     VERBATIM)
 endfunction()

@@ -3,7 +3,6 @@
 //   QF_WEB_SITE=build-web/site node --test page.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -85,18 +84,6 @@ test('the language: ?lang= first, then the stored choice, then the browser\'s la
   assert.equal(texts.text('speedIgnored', { value: 'abc' }), 'speed=abc 옵션은 무시되었습니다. 1부터 16까지의 정수만 쓸 수 있습니다.');
 });
 
-test('the site\'s Korean page font draws the Hangul of every Korean text of the table', () => {
-  const { texts } = loadTexts();
-  const font = join(SITE, 'page-ko.ttf');
-  for (const [key, entry] of Object.entries(texts.TEXTS)) {
-    const hangul = [...entry.ko].filter((character) => HANGUL.test(character)).join('');
-    const glyphs = JSON.parse(execFileSync('hb-shape', [`--font-file=${font}`, `--text=${hangul}`,
-      '--no-glyph-names', '--output-format=json'], { encoding: 'utf8' }));
-    const missing = glyphs.filter((glyph) => glyph.g === 0).map((glyph) => [...hangul][glyph.cl]);
-    assert.deepEqual(missing, [], `${key}: ${entry.ko}`);
-  }
-});
-
 let server;
 let siteUrl;
 let english;
@@ -153,9 +140,6 @@ test('a Korean browser shows the page\'s words in Korean, with Hangul drawn; an 
     const { page, log } = await openPage(context, `${siteUrl}?speed=abc`);
     await waitForNotice(page, /speed=abc 옵션은 무시되었습니다/);
     assert.deepEqual(await fixedWords(page), [ko('turnUpright'), ko('updateReady'), ko('playHere'), ko('close'), 'ko']);
-    // The site's own cut of the game's Korean font is fetched for them, and Hangul is drawn.
-    await page.waitForFunction(() => Array.from(document.fonts)
-      .some((face) => face.family.includes('Quillfire Hangul') && face.status === 'loaded'), { timeout: 10000 });
     assert.ok(await drawsHangul(page), 'Hangul shows in the notices\' font, not boxes');
     await firstFrame(page);
     // The second tab of the same browser, and a browser without IndexedDB.

@@ -9,7 +9,7 @@ import { pathToFileURL } from 'node:url';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-  '.json': 'application/json', '.mp3': 'audio/mpeg', '.ttf': 'font/ttf',
+  '.json': 'application/json', '.mp3': 'audio/mpeg',
 };
 
 /// Starts the server; resolves to { server, url }. `onRequest(path)` hears every request's path.
