@@ -77,7 +77,7 @@ function siteFiles(dir, prefix = '') {
 }
 
 /// The files the page needs before the game's main() runs; the music comes after the first frame.
-const BEFORE_MAIN = ['index.html', 'quillfire.js', 'quillfire.wasm', 'quillfire.data'];
+const BEFORE_MAIN = ['index.html', 'texts.js', 'quillfire.js', 'quillfire.wasm', 'quillfire.data'];
 
 /// A new phone-sized tab that records its console and errors. `context` is the browser's (one
 /// profile) unless given; `prepare(page)` runs before the page loads.
