@@ -71,8 +71,9 @@ bool DesktopShell::handleInput(const HostInput& input) {
 }
 
 // While paused the pause screen hears the keys and the pad (its buttons also take clicks): the
-// directions move its focus, fire (Enter, Space, the pad's A) presses the focused button, which is
-// Resume when the screen opens, and pause or back (Start, B) backs out: resume, or No to quitting.
+// directions move its focus, and so does Tab (to the other of its two buttons, as a browser's Tab
+// walks a page's), fire (Enter, Space, the pad's A) presses the focused button, which is Resume
+// when the screen opens, and pause or back (Start, B) backs out: resume, or No to quitting.
 bool DesktopShell::handlePaused(const HostInput& input) {
     if (state_ != State::Paused || !isPress(input)) return true;
     bool key = input.kind == HostInput::Kind::KeyDown;
@@ -87,6 +88,8 @@ bool DesktopShell::handlePaused(const HostInput& input) {
     else if (action == DesktopAction::Pause || action == DesktopAction::Back || button == PadButton::Start ||
              button == PadButton::B)
         overlay_.back();
+    else if (action == DesktopAction::None && key && input.key == "tab")
+        overlay_.moveFocus(overlay_.getFocus() == 0 ? 1 : -1);
     return true;
 }
 

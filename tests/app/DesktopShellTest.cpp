@@ -268,6 +268,14 @@ TEST_F(DesktopShellTest, TheKeysWalkThePauseScreenAndEnterNeverQuitsByHabit) {
     press("escape");
     EXPECT_EQ(overlay.getPage(), PauseOverlay::Page::Paused);
     EXPECT_TRUE(shell->isPaused());
+    // Tab and Shift+Tab go to the other button, as a browser's Tab walks a page.
+    press("tab");
+    EXPECT_EQ(overlay.getFocus(), 1u);
+    press("tab");
+    EXPECT_EQ(overlay.getFocus(), 0u);
+    press("tab", true);
+    EXPECT_EQ(overlay.getFocus(), 1u);
+    press("up");
     shell->handleInput(HostInput::pad(PadButton::DpadDown, true));
     shell->handleInput(HostInput::pad(PadButton::A, true));
     shell->handleInput(HostInput::pad(PadButton::DpadUp, true));

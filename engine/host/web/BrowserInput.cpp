@@ -2,10 +2,12 @@
 
 #include "engine/core/EventDispatcher.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace engine {
 
@@ -45,21 +47,91 @@ EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* event, void* user) {
     return EM_FALSE;
 }
 
+// True while the focus is on one of the page's own controls (a notice's close button, "Play here"):
+// the keys are that control's.
+// clang-format off
+EM_JS(int, qf_page_control_focused, (), {
+    const focused = document.activeElement;
+    return focused && focused !== document.body && focused !== document.documentElement &&
+           focused !== Module.canvas ? 1 : 0;
+});
+// clang-format on
+
+EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* user) {
+    if (event->ctrlKey || event->altKey || event->metaKey || qf_page_control_focused()) return EM_FALSE;
+    std::string name = BrowserInput::keyNameFor(event->key, event->code);
+    bool taken = static_cast<BrowserInput*>(user)->key(name, eventType == EMSCRIPTEN_EVENT_KEYDOWN,
+                                                       event->repeat != 0, event->shiftKey != 0);
+    return taken ? EM_TRUE : EM_FALSE;
+}
+
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
     static_cast<BrowserInput*>(user)->visibility(event->hidden);
     return EM_FALSE;
 }
 
 struct KeyMapping {
-    SDL_Keycode sdl;
+    const char* name;
     KeyCode key;
 };
-constexpr std::array<KeyMapping, 4> KEY_MAP{{
-    {SDLK_ESCAPE, KeyCode::Back},
-    {SDLK_SPACE, KeyCode::Space},
-    {SDLK_RETURN, KeyCode::Enter},
-    {SDLK_KP_ENTER, KeyCode::Enter},
+constexpr std::array<KeyMapping, 3> KEY_MAP{{
+    {"space", KeyCode::Space},
+    {"return", KeyCode::Enter},
+    {"keypad enter", KeyCode::Enter},
 }};
+
+/// KeyboardEvent codes (the key's place) and the desktop's names for them; letters, digits, the
+/// keypad's digits and the function keys are named by rule.
+struct CodeName {
+    const char* code;
+    const char* name;
+};
+constexpr std::array<CodeName, 33> CODE_NAMES{{
+    {"ArrowLeft", "left"},
+    {"ArrowRight", "right"},
+    {"ArrowUp", "up"},
+    {"ArrowDown", "down"},
+    {"Space", "space"},
+    {"Enter", "return"},
+    {"NumpadEnter", "keypad enter"},
+    {"Escape", "escape"},
+    {"Backspace", "backspace"},
+    {"Tab", "tab"},
+    {"ShiftLeft", "left shift"},
+    {"ShiftRight", "right shift"},
+    {"ControlLeft", "left ctrl"},
+    {"ControlRight", "right ctrl"},
+    {"AltLeft", "left alt"},
+    {"AltRight", "right alt"},
+    {"Insert", "insert"},
+    {"Delete", "delete"},
+    {"Home", "home"},
+    {"End", "end"},
+    {"PageUp", "pageup"},
+    {"PageDown", "pagedown"},
+    {"Comma", ","},
+    {"Period", "."},
+    {"Slash", "/"},
+    {"Semicolon", ";"},
+    {"Quote", "'"},
+    {"Backquote", "`"},
+    {"Minus", "-"},
+    {"Equal", "="},
+    {"BracketLeft", "["},
+    {"BracketRight", "]"},
+    {"Backslash", "\\"},
+}};
+
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+/// "f1" … "f12" (and beyond): the browser's own keys but F3.
+bool isFunctionKey(const std::string& name) {
+    return name.size() >= 2 && name[0] == 'f' && std::all_of(name.begin() + 1, name.end(), [](char c) {
+               return std::isdigit(static_cast<unsigned char>(c));
+           });
+}
 
 } // namespace
 
@@ -76,6 +148,16 @@ void BrowserInput::setCallbacks(bool on) {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, mouse);
     emscripten_set_visibilitychange_callback(user, EM_TRUE, on ? onVisibility : nullptr);
+    // The keys are heard on the window, wherever the focus is. SDL's own key handlers there go first
+    // (a null callback removes every handler of the event on the target): they would hold every
+    // function key, Ctrl shortcut and Tab back from the browser. The frame loop takes keys from here.
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keyup_callback(window, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keypress_callback(window, nullptr, EM_FALSE, nullptr);
+    if (!on) return;
+    emscripten_set_keydown_callback(window, user, EM_FALSE, onKey);
+    emscripten_set_keyup_callback(window, user, EM_FALSE, onKey);
 }
 
 BrowserInput::~BrowserInput() {
@@ -93,11 +175,42 @@ std::vector<BrowserInput::Report> BrowserInput::take() {
     return taken;
 }
 
-KeyCode BrowserInput::keyCodeFor(SDL_Keycode key) {
+KeyCode BrowserInput::keyCodeFor(const std::string& name) {
     for (const KeyMapping& mapping : KEY_MAP) {
-        if (mapping.sdl == key) return mapping.key;
+        if (name == mapping.name) return mapping.key;
     }
     return KeyCode::Unknown;
+}
+
+std::string BrowserInput::keyNameFor(const std::string& key, const std::string& code) {
+    // A letter as typed (an AZERTY keyboard's A is "a" where a QWERTY one has Q), as the desktop does.
+    if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0])))
+        return std::string(1, char(std::tolower(static_cast<unsigned char>(key[0]))));
+    if (startsWith(code, "Key") && code.size() == 4)
+        return std::string(1, char(std::tolower(static_cast<unsigned char>(code[3]))));
+    if (startsWith(code, "Digit") && code.size() == 6) return code.substr(5);
+    if (startsWith(code, "Numpad") && code.size() == 7 && std::isdigit(static_cast<unsigned char>(code[6])))
+        return "keypad " + code.substr(6);
+    if (code.size() >= 2 && code[0] == 'F' && isFunctionKey("f" + code.substr(1)))
+        return "f" + code.substr(1);
+    for (const CodeName& entry : CODE_NAMES) {
+        if (code == entry.code) return entry.name;
+    }
+    return "";
+}
+
+bool BrowserInput::key(const std::string& name, bool down, bool repeat, bool shift) {
+    if (name.empty() || (name == "tab" && !tabForGame_) || (isFunctionKey(name) && name != "f3"))
+        return false;
+    if (!repeat) {
+        Report report;
+        report.kind = Kind::Key;
+        report.key = name;
+        report.down = down;
+        report.shift = shift;
+        reports_.push_back(report);
+    }
+    return true;
 }
 
 int BrowserInput::fingerFor(long identifier, bool allocate) {

@@ -32,7 +32,8 @@ void BrowserStore::prepare() {
 
 } // namespace engine
 
-// The page's debug hook: reads a stored whole number (tests read "DataRunCount" after a reload).
+// Reads a stored whole number for the page: the player's language ("DataLanguage") for the page's
+// own words, and what tests check ("DataRunCount" after a reload).
 extern "C" EMSCRIPTEN_KEEPALIVE int quillfire_setting_int(const char* key) {
     return engine::Settings::getInstance().getInt(key);
 }

@@ -58,10 +58,13 @@ EM_JS(char*, qf_page_prompt, (const char* title, const char* text), {
 });
 // clang-format on
 
-// True when the browser's preferred language is Korean (the device language of a first start).
+// True when the browser's preferred language is Korean (the device language of a first start), by
+// the rule the page's own words follow.
 // clang-format off
-EM_JS(int, qf_browser_prefers_korean, (),
-      { return (navigator.language || "").toLowerCase().startsWith("ko") ? 1 : 0; });
+EM_JS(int, qf_browser_prefers_korean, (), {
+    if (Module.page && Module.page.browserLanguage) return Module.page.browserLanguage() === "ko" ? 1 : 0;
+    return (navigator.language || "").toLowerCase().startsWith("ko") ? 1 : 0;
+});
 // clang-format on
 
 // How many times as fast as real time the game runs: the page's "speed" URL option, 1 to 16, so a
@@ -78,6 +81,14 @@ EM_JS(int, qf_page_speed, (), {
 // clang-format off
 EM_JS(int, qf_debug_requested, (), {
     return new URLSearchParams(location.search).get("debug") === "1" ? 1 : 0;
+});
+// clang-format on
+
+// Tells the page that the player quit (the pause screen's Quit, then Yes): a page cannot close, so
+// it starts the game again at its front page.
+// clang-format off
+EM_JS(void, qf_report_game_ended, (), {
+    if (Module.quillfireGameEnded) Module.quillfireGameEnded();
 });
 // clang-format on
 
@@ -132,6 +143,12 @@ class WebHost {
     bool stepDriven(bool draw);
     void pumpSdlEvents();
     void deliverInput();
+    /// A key for the shell (the pause screen, the keyboard's controls), else for the game.
+    void deliverKey(const BrowserInput::Report& report);
+    /// F3 cycles the debug view; false for any other key.
+    bool deliverDebugKey(const BrowserInput::Report& report);
+    /// A driven run hears no player: of the page's input, only F3 is kept.
+    void takeDrivenInput();
     void enterBackground();
     void enterForeground();
     void syncFrameSize();
@@ -273,22 +290,37 @@ void WebHost::enterForeground() {
     app_.applicationWillEnterForeground();
 }
 
-// SDL's own events carry the canvas's size changes and the keyboard; touches and the mouse come
-// from the browser's events (BrowserInput), so SDL's copies of them are dropped here.
+// SDL's own events carry the canvas's size changes; touches, the mouse and the keys come from the
+// browser's events (BrowserInput), so SDL's copies of them are dropped here.
 void WebHost::pumpSdlEvents() {
     for (SDL_Event event; SDL_PollEvent(&event);) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             syncFrameSize();
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3) {
-            if (!event.key.repeat && debugView_) debugView_->cycle();
-            continue;
-        }
-        if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && !event.key.repeat &&
-            !options_.frameInput) {
-            KeyCode code = BrowserInput::keyCodeFor(event.key.keysym.sym);
-            if (code != KeyCode::Unknown)
-                Director::getInstance().getEventDispatcher().dispatchKey(code, event.type == SDL_KEYDOWN);
-        }
+    }
+}
+
+bool WebHost::deliverDebugKey(const BrowserInput::Report& report) {
+    if (report.key != "f3") return false;
+    if (report.down && debugView_) debugView_->cycle();
+    return true;
+}
+
+// As on the desktop: the shell hears the keys first (Escape or P pauses; on the pause screen the
+// arrows and Tab move the focus, Enter presses); the ones it leaves go to the game.
+void WebHost::deliverKey(const BrowserInput::Report& report) {
+    if (deliverDebugKey(report)) return;
+    if (shell_) {
+        HostInput input = report.down ? HostInput::keyDown(report.key, report.shift)
+                                      : HostInput::keyUp(report.key, report.shift);
+        if (shell_->handleInput(input)) return;
+    }
+    KeyCode code = BrowserInput::keyCodeFor(report.key);
+    if (code != KeyCode::Unknown) Director::getInstance().getEventDispatcher().dispatchKey(code, report.down);
+}
+
+void WebHost::takeDrivenInput() {
+    for (const BrowserInput::Report& report : input_.take()) {
+        if (report.kind == BrowserInput::Kind::Key) deliverDebugKey(report);
     }
 }
 
@@ -324,10 +356,14 @@ void WebHost::deliverInput() {
             }
         } else if (report.kind == BrowserInput::Kind::Shown) {
             if (!shell_) enterForeground();
+        } else if (report.kind == BrowserInput::Kind::Key) {
+            deliverKey(report);
         } else if (!background_) {
             deliverFinger(report);
         }
     }
+    // Tab moves the pause screen's focus while it is up; otherwise the browser's focus.
+    input_.setTabForGame(shell_ && shell_->isHoldingGame());
 }
 
 bool WebHost::stepDriven(bool draw) {
@@ -349,7 +385,7 @@ int WebHost::runDriven() {
     bool running = true;
     while (running) {
         pumpSdlEvents();
-        input_.take(); // the driven input stands for the player's
+        takeDrivenInput(); // the driven input stands for the player's
         FrameStopwatch stopwatch;
         for (int step = 0; step < speed && running; ++step) running = stepDriven(step == speed - 1);
         presentFrame(stopwatch);
@@ -437,6 +473,7 @@ int runWindowHost(Application& app, const HostOptions& options) {
     if (!options.frameInput) host.setShell(app.createHostShell());
     int status = host.run();
     TextPrompt::setBackend({});
+    if (!options.frameInput && Director::getInstance().isEnding()) qf_report_game_ended();
     return status;
 }
 

@@ -4,7 +4,7 @@
 # With NODE and COMPRESSED, each file that compresses gets a brotli copy beside it (FILE.br).
 # Copied by content: file(COPY) skips a file whose time stamp matches the old copy's, which a page
 # edited within the same second as the last build can have.
-foreach(file index.html manifest.webmanifest)
+foreach(file index.html texts.js manifest.webmanifest)
   file(COPY_FILE ${SITE_SRC}/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()
 foreach(size 192 512)
@@ -46,7 +46,7 @@ endforeach()
 string(REGEX REPLACE ", $" "" LOADER_SIZES "${sizes}")
 configure_file(${SITE_SRC}/loader.js.in ${SITE}/loader.js @ONLY)
 
-set(files index.html manifest.webmanifest icon-192.png icon-512.png loader.js quillfire.js quillfire.wasm quillfire.data)
+set(files index.html texts.js manifest.webmanifest icon-192.png icon-512.png loader.js quillfire.js quillfire.wasm quillfire.data)
 foreach(track ${music})
   list(APPEND files music/${track})
 endforeach()

@@ -76,7 +76,7 @@ function(qf_web_site target)
   # Relinking also remakes the site's other files, so an edit of any of them relinks.
   # The pack's files are linked in too.
   file(GLOB pack_files CONFIGURE_DEPENDS ${QF_WEB_ASSETS}/* ${QF_WEB_MUSIC}/* ${QF_WEB_SOUNDS}/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${site_src}/pre.js ${site_src}/index.html
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${site_src}/pre.js ${site_src}/index.html ${site_src}/texts.js
     ${site_src}/manifest.webmanifest ${site_src}/sw.js.in ${site_src}/loader.js.in ${CMAKE_SOURCE_DIR}/engine/host/web/build/MakeSite.cmake
     ${CMAKE_SOURCE_DIR}/engine/host/web/build/compress.mjs
     ${CMAKE_SOURCE_DIR}/platform/web/OnlineClient.js ${pack_files})

@@ -31,18 +31,18 @@
     if (at >= 0) args.splice(at, 2);
     args.push('--replay', '/watch.qfr');
   }
+  const page = Module['page'] || {};
+  // One of the page's own texts as a notice (texts.js holds them).
+  const say = (key, values) => {
+    if (page.say) page.say(key, values);
+  };
   // A driven run's steps per animation frame; anything else is said to be ignored.
-  if (params.has('speed') && !/^([1-9]|1[0-6])$/.test(params.get('speed'))) {
-    const page = Module['page'];
-    if (page && page.notice)
-      page.notice('The option speed=' + params.get('speed') + ' was ignored: it takes a whole number from 1 to 16.');
-  }
+  if (params.has('speed') && !/^([1-9]|1[0-6])$/.test(params.get('speed'))) say('speedIgnored', { value: params.get('speed') });
   // The autopilot starts from a fresh folder of its own; a played game keeps its store.
   const played = !args.includes('--autopilot') && !watch;
   if (played) args.push('--data-dir', DATA_DIR);
   Module['arguments'] = args;
 
-  const page = Module['page'] || {};
   // The store is one tab's at a time: the Web Lock named here is held for as long as this tab
   // keeps the store. A second tab waits, says the game is open elsewhere and offers to play there;
   // taking over asks the holder (on the channel of the same name) to flush, copy the store to
@@ -61,9 +61,7 @@
       if (this.failed) return;
       this.failed = true;
       console.warn('[store] the browser refused to keep the game\'s data: ' + error);
-      if (page.notice)
-        page.notice('This browser does not keep your progress (private browsing or no space left): ' +
-                    'it lasts only until the page closes.');
+      say('storeRefused');
     },
     // Copies the data folder to IndexedDB after the current frame; requests made meanwhile are merged.
     requestSync() {
@@ -188,6 +186,20 @@
     for (const name of MUSIC) await fetchSound('music', name);
   };
 
+  // The player quit (the pause screen's Quit, then Yes). A page cannot close itself: it starts the
+  // game again at its front page, once what the game held is committed and copied to IndexedDB.
+  Module['quillfireGameEnded'] = () => {
+    if (played && store.owned && !store.released) Module['_quillfire_store_flush']();
+    store.whenIdle(() => location.reload());
+  };
+
+  // The player's language as the game stores it ("DataLanguage"), for the page's own words. Only the
+  // player's own store says it: the autopilot and replays play from a fresh folder of their own.
+  Module['quillfireReadLanguage'] = () => {
+    if (!played || !store.owned || store.released || !runtimeInitialized || !page.storedLanguage) return;
+    page.storedLanguage(withCString('DataLanguage', (key) => Module['_quillfire_setting_int'](key)));
+  };
+
   // Debug hooks for tests driving the page. They call the game directly: ccall would wait for the
   // frame loop's suspension to end, which it never does.
   Module['quillfireDebug'] = {
@@ -210,7 +222,7 @@
     fetch(server + '/api/runs/' + watch + '/replay', { cache: 'no-store' })
       .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
       .then((bytes) => FS.writeFile('/watch.qfr', new Uint8Array(bytes)))
-      .catch((error) => { if (page.notice) page.notice('The run to watch could not be downloaded (' + error + ').'); })
+      .catch((error) => say('watchFailed', { error: String(error) }))
       .then(() => removeRunDependency('quillfire-watch'));
   }, function () {
     if (!played) return;

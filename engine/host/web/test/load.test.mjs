@@ -21,7 +21,7 @@ const COLD_GOAL_MS = 2000;
 const WARM_GOAL_MS = 500;
 const BEFORE_MAIN_GOAL = 2e6;
 // The files the page needs before main(); the sounds and the music come after the first frame.
-const BEFORE_MAIN = ['index.html', 'loader.js', 'quillfire.js', 'quillfire.wasm', 'quillfire.data'];
+const BEFORE_MAIN = ['index.html', 'texts.js', 'loader.js', 'quillfire.js', 'quillfire.wasm', 'quillfire.data'];
 // Each timed load is tried twice, or three times while a goal is missed, and the best counts: one
 // slow try on a busy machine is the machine's, a site over its goal is over it every time.
 const TRIES = 3;

@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 if [ ! -d node_modules/puppeteer-core ]; then
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 fi
-QF_WEB_SITE="$site" node --test --test-reporter=spec web.test.mjs determinism.test.mjs
+QF_WEB_SITE="$site" node --test --test-reporter=spec web.test.mjs page.test.mjs determinism.test.mjs
 # The timed loads alone, so no other test's browser shares the machine with them.
 QF_WEB_SITE="$site" node --test --test-reporter=spec load.test.mjs
 # The page against the real server, when the native builds of the server and the game are given.
