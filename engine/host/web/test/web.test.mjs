@@ -558,6 +558,8 @@ test('a rebuild is announced, and only the files it changed are fetched again', 
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    const said = [];
+    page.on('console', (message) => said.push(message.text()));
     await page.setViewport(PHONE);
     await page.goto(url);
     await firstFrame(page);
@@ -574,7 +576,19 @@ test('a rebuild is announced, and only the files it changed are fetched again', 
     requests.length = 0;
     await page.reload();
     await firstFrame(page);
-    await page.waitForSelector('#update', { visible: true, timeout: 30000 });
+    try {
+      await page.waitForSelector('#update', { visible: true, timeout: 30000 });
+    } catch (error) {
+      // Why no note: the workers' states and what was fetched since the rebuild.
+      const workers = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const state = (worker) => (worker ? worker.state : null);
+        return registration && { installing: state(registration.installing), waiting: state(registration.waiting),
+          active: state(registration.active), controlled: !!navigator.serviceWorker.controller };
+      });
+      assert.fail(`no new-version note: workers ${JSON.stringify(workers)}, fetched ${JSON.stringify(requests)}, ` +
+                  `page said ${JSON.stringify(said.slice(-10))}`);
+    }
     const fetched = requests.filter((path) => path !== '/sw.js');
     assert.deepEqual([...new Set(fetched)], ['/index.html'], `only the changed page travels: ${JSON.stringify(fetched)}`);
     // The note's tap reloads into the new version.
