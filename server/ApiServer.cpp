@@ -24,7 +24,17 @@ constexpr std::pair<const char*, const char*> kSiteTypes[] = {
     {"png", "image/png"},
     {"webmanifest", "application/manifest+json"},
     {"json", "application/json"},
+    {"mp3", "audio/mpeg"},
+    {"wav", "audio/wav"},
+    {"ttf", "font/ttf"},
 };
+
+/// The type a site file is sent as, by its extension.
+std::string siteType(const std::string& extension) {
+    for (const auto& [known, type] : kSiteTypes)
+        if (extension == known) return type;
+    return "application/octet-stream";
+}
 
 void reply(httplib::Response& response, int status, const json& body) {
     response.status = status;
@@ -79,7 +89,7 @@ ApiServer::ApiServer(const ServerOptions& options, RunStore& store, const RunAdm
                      std::function<void()> queued)
     : options_(options), store_(store), admission_(admission), queued_(std::move(queued)),
       playerRuns_(options.playerRunsPerMinute), addressRuns_(options.addressRunsPerMinute),
-      addressRequests_(options.addressRequestsPerMinute) {
+      addressRequests_(options.addressRequestsPerMinute), siteCopies_(options.site) {
     if (options_.certificate.empty())
         http_ = std::make_unique<httplib::Server>();
     else
@@ -107,6 +117,19 @@ void ApiServer::stop() {
     http_->stop();
 }
 
+bool ApiServer::siteCopy(const httplib::Request& request, httplib::Response& response) {
+    if (options_.site.empty() || (request.method != "GET" && request.method != "HEAD")) return false;
+    std::optional<std::string> copy =
+        siteCopies_.brotliFor(request.path, request.get_header_value("Accept-Encoding"));
+    if (!copy) return false;
+    response.status = 200;
+    response.set_content(std::move(*copy), siteType(SiteCopies::extensionOf(request.path)));
+    response.set_header("Content-Encoding", "br");
+    response.set_header("Cache-Control", "no-cache");
+    response.set_header("Vary", "Accept-Encoding");
+    return true;
+}
+
 void ApiServer::routes() {
     httplib::Server& http = *http_;
     http.new_task_queue = [] { return new httplib::ThreadPool(limits::REQUEST_THREADS); };
@@ -123,8 +146,10 @@ void ApiServer::routes() {
             http.set_file_extension_and_mimetype_mapping(extension, type);
     }
     http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        if (request.path.rfind("/api/", 0) != 0 || addressRequests_.allow(request.remote_addr))
-            return httplib::Server::HandlerResponse::Unhandled;
+        if (request.path.rfind("/api/", 0) != 0)
+            return siteCopy(request, response) ? httplib::Server::HandlerResponse::Handled
+                                               : httplib::Server::HandlerResponse::Unhandled;
+        if (addressRequests_.allow(request.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
         fail(response, 429, "too many requests from this address; wait a minute");
         return httplib::Server::HandlerResponse::Handled;
     });

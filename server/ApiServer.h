@@ -5,6 +5,7 @@
 #include "server/RunAdmission.h"
 #include "server/RunStore.h"
 #include "server/ServerOptions.h"
+#include "server/SiteCopies.h"
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,9 @@ class ApiServer {
     void runStatus(const httplib::Request& request, httplib::Response& response);
     void runReplay(const httplib::Request& request, httplib::Response& response);
     void board(const httplib::Request& request, httplib::Response& response);
+    /// Sends the site file's brotli copy when the browser takes one (true), else leaves the request
+    /// to the site's mount point (false).
+    bool siteCopy(const httplib::Request& request, httplib::Response& response);
 
     const ServerOptions& options_;
     RunStore& store_;
@@ -56,6 +60,7 @@ class ApiServer {
     RateLimiter playerRuns_;
     RateLimiter addressRuns_;
     RateLimiter addressRequests_;
+    SiteCopies siteCopies_;
     std::unique_ptr<httplib::Server> http_;
 };
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
 
 using namespace server_test;
@@ -43,6 +45,59 @@ TEST(ServerSiteTest, ServesTheSiteAtTheRootAndTheApiUncached) {
     httplib::Result missing = client->Get("/api/nothing");
     EXPECT_EQ(missing->status, 404);
     EXPECT_TRUE(body(missing).contains("error"));
+}
+
+TEST(ServerSiteTest, SendsTheBuildsBrotliCopyOfTheWasmAndThePackToBrowsersThatTakeIt) {
+    TempDirectory scratch;
+    std::filesystem::create_directories(scratch.file("site"));
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(scratch.file("site/" + name), std::ios::binary) << bytes;
+    };
+    // The pack's copy is older than the pack (rebuilt after it): stale, never sent.
+    write("quillfire.data.br", "stale copy");
+    std::filesystem::last_write_time(scratch.file("site/quillfire.data.br"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    write("quillfire.data", "the pack");
+    write("quillfire.wasm", std::string("\0asm\1\0\0\0", 8));
+    write("quillfire.wasm.br", "brotli copy");
+    write("index.html", "<!doctype html>");
+    write("index.html.br", "text is compressed by the server itself");
+    ServerProcess server("sqlite:" + scratch.file("boards.db"),
+                         {"--workers", "0", "--site", scratch.file("site")}, scratch);
+    ASSERT_NE(server.port(), 0) << server.log();
+    auto client = server.client();
+    client->set_decompress(false);
+    struct Case {
+        const char* path;
+        const char* accepts;
+        const char* body;
+        bool brotli;
+    };
+    const Case cases[] = {
+        {"/quillfire.wasm", "gzip, deflate, br", "brotli copy", true},
+        {"/quillfire.wasm", "gzip, deflate", "\0asm", false},
+        {"/quillfire.wasm", "gzip, br;q=0", "\0asm", false},
+        {"/quillfire.wasm", "brotli", "\0asm", false},
+        {"/quillfire.data", "br", "the pack", false},
+        {"/../site/quillfire.wasm", "br", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        httplib::Result answer = client->Get(c.path, {{"Accept-Encoding", c.accepts}});
+        ASSERT_TRUE(answer) << c.path;
+        if (!c.body) {
+            EXPECT_EQ(answer->status, 404) << "nothing outside the site: " << c.path;
+            continue;
+        }
+        EXPECT_EQ(answer->status, 200) << c.path << " " << c.accepts;
+        EXPECT_EQ(answer->body.substr(0, std::strlen(c.body)), std::string(c.body, std::strlen(c.body)))
+            << c.path << " " << c.accepts;
+        EXPECT_EQ(answer->get_header_value("Content-Encoding") == "br", c.brotli)
+            << c.path << " " << c.accepts;
+    }
+    httplib::Result wasm = client->Get("/quillfire.wasm", {{"Accept-Encoding", "br"}});
+    EXPECT_EQ(wasm->get_header_value("Content-Type"), "application/wasm");
+    EXPECT_EQ(wasm->get_header_value("Vary"), "Accept-Encoding");
+    EXPECT_NE(client->Get("/", {{"Accept-Encoding", "br"}})->body, "text is compressed by the server itself");
 }
 
 TEST(ServerSiteTest, ServesHttpsWithTheCertificateItIsGiven) {
