@@ -560,21 +560,6 @@ test('a rebuild is announced, and only the files it changed are fetched again', 
     const page = await context.newPage();
     const said = [];
     page.on('console', (message) => said.push(message.text()));
-    await page.evaluateOnNewDocument(() => {
-      const t0 = performance.now();
-      const note = (what) => console.log('DIAG ' + Math.round(performance.now() - t0) + ' ' + what);
-      window.addEventListener('quillfire-drawn', () => note('drawn'));
-      const register = navigator.serviceWorker.register.bind(navigator.serviceWorker);
-      navigator.serviceWorker.register = (...args) => {
-        note('register');
-        return register(...args).then((r) => { note('registered'); return r; }, (e) => { note('register failed ' + e); throw e; });
-      };
-      const update = ServiceWorkerRegistration.prototype.update;
-      ServiceWorkerRegistration.prototype.update = function () {
-        note('update');
-        return update.call(this).then((r) => { note('updated'); return r; }, (e) => { note('update failed ' + e); throw e; });
-      };
-    });
     await page.setViewport(PHONE);
     await page.goto(url);
     await firstFrame(page);
@@ -592,7 +577,9 @@ test('a rebuild is announced, and only the files it changed are fetched again', 
     await page.reload();
     await firstFrame(page);
     try {
-      await page.waitForSelector('#update', { visible: true, timeout: 30000 });
+      // After the earlier tests' pages, headless chromium holds this page's update check for up to
+      // a minute on a 2-core machine (it asks the network only then); alone it answers at once.
+      await page.waitForSelector('#update', { visible: true, timeout: 120000 });
     } catch (error) {
       // Why no note: the workers' states and what was fetched since the rebuild.
       const workers = await page.evaluate(async () => {
@@ -602,7 +589,7 @@ test('a rebuild is announced, and only the files it changed are fetched again', 
           active: state(registration.active), controlled: !!navigator.serviceWorker.controller };
       });
       assert.fail(`no new-version note: workers ${JSON.stringify(workers)}, fetched ${JSON.stringify(requests)}, ` +
-                  `page said ${JSON.stringify(said.slice(-14))}`);
+                  `page said ${JSON.stringify(said.slice(-10))}`);
     }
     const fetched = requests.filter((path) => path !== '/sw.js');
     assert.deepEqual([...new Set(fetched)], ['/index.html'], `only the changed page travels: ${JSON.stringify(fetched)}`);
