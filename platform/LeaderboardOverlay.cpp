@@ -316,6 +316,9 @@ std::vector<LeaderboardOverlay::Button> LeaderboardOverlay::openButtons() {
     add(kDailyButtonTag, open->dailyButtonCentre, open->dailyButtonHalf);
     std::stable_sort(buttons.begin(), buttons.end(),
                      [](const Button& a, const Button& b) { return a.box.getMaxY() > b.box.getMaxY(); });
+    // The day's challenge is the overlay's own action (Enter starts it), so the focus starts there.
+    std::stable_partition(buttons.begin(), buttons.end(),
+                          [](const Button& button) { return button.tag == kDailyButtonTag; });
     return buttons;
 }
 

@@ -55,7 +55,8 @@ class LeaderboardOverlay : public ModalOverlay {
         int tag;
         engine::Rect box; ///< scene units
     };
-    /// The buttons of the overlay open in the running scene, top to bottom (none when it is closed).
+    /// The buttons of the overlay open in the running scene: the day's challenge first (the focus
+    /// starts on it), then top to bottom; none when it is closed.
     static std::vector<Button> openButtons();
     /// Called with a run's id when its watch button is tapped (the bridge fetches and plays it).
     static void setWatchHandler(std::function<void(int64_t run)> handler);

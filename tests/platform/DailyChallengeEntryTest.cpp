@@ -165,7 +165,16 @@ TEST_F(DailyChallengeEntryTest, TheDaysChallengeFromTheServiceStartsByATapByTheK
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(started.size(), 2u);
 
-    // Enter as the page's keyboard sends it (no desktop shell there) starts the day's challenge.
+    // Enter alone, before any key has moved the focus (both hosts pass it through the shell), starts
+    // the day's challenge: the focus starts on it, not on the first button from the top.
+    shell = std::make_unique<DesktopShell>(app, KeyBindings());
+    openBoardsShowing(today.day);
+    press("return");
+    EXPECT_EQ(overlay(), nullptr);
+    ASSERT_EQ(started.size(), 3u);
+    expectSame(started[2], today);
+
+    // And with no shell, Enter dispatched to the scene does the same.
     shell.reset();
     openBoardsShowing(today.day);
     auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
@@ -173,8 +182,8 @@ TEST_F(DailyChallengeEntryTest, TheDaysChallengeFromTheServiceStartsByATapByTheK
     dispatcher.dispatchKey(engine::KeyCode::Enter, false);
     host->runFrames(1);
     EXPECT_EQ(overlay(), nullptr);
-    ASSERT_EQ(started.size(), 3u);
-    expectSame(started[2], today);
+    ASSERT_EQ(started.size(), 4u);
+    expectSame(started[3], today);
     desktop->setOnline(nullptr); // the client goes before its server, not waiting on a dead one
 }
 
