@@ -235,10 +235,14 @@ void DesktopControls::updateMenuFocus() {
     const std::vector<MenuScene::TapTarget> targets = menuTargets();
     if (targets.empty()) {
         focusTag_ = -1;
+        focusChosen_ = false;
         ring_.hide();
         return;
     }
-    if (!holds(targets, focusTag_)) focusTag_ = targets.front().tag;
+    if (!holds(targets, focusTag_)) focusChosen_ = false;
+    // Until a key moves it the focus is the page's first control, so one that shows up later and goes
+    // first (the boards' daily challenge, once the service answers) takes it: Enter presses it.
+    if (!focusChosen_) focusTag_ = targets.front().tag;
     if (focusShown_)
         ring_.showAround(targets[indexOf(targets, focusTag_)].box);
     else
@@ -255,8 +259,10 @@ void DesktopControls::moveFocus(const Vec2& direction) {
     if (wasShown) {
         std::vector<Rect> boxes;
         for (const MenuScene::TapTarget& target : targets) boxes.push_back(target.box);
-        if (auto next = FocusNavigator::next(boxes, indexOf(targets, focusTag_), direction))
+        if (auto next = FocusNavigator::next(boxes, indexOf(targets, focusTag_), direction)) {
             focusTag_ = targets[*next].tag;
+            focusChosen_ = true;
+        }
     }
     updateMenuFocus();
 }

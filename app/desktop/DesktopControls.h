@@ -99,6 +99,8 @@ class DesktopControls {
     int focusTag_ = -1;
     /// The ring is wanted: a key or pad moved or used the focus since the mouse last moved.
     bool focusShown_ = false;
+    /// A key has moved the focus on this page; until then it is the page's first control.
+    bool focusChosen_ = false;
     bool pointerLast_ = true;
     std::optional<engine::Vec2> pendingWarp_;
     /// The last touch that began anywhere (mouse, fingers, these controls), in scene units.
