@@ -116,6 +116,18 @@ async function nodeOnPage(page, tag) {
   assert.fail('node ' + tag + ' never showed');
 }
 
+/// The spot of the node with `tag` once it has kept still for a moment (the overlay slides in).
+async function settledNode(page, tag) {
+  let last = await nodeOnPage(page, tag);
+  for (let i = 0; i < 40; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const at = await nodeOnPage(page, tag);
+    if (Math.abs(at.x - last.x) < 0.5 && Math.abs(at.y - last.y) < 0.5) return at;
+    last = at;
+  }
+  assert.fail('node ' + tag + ' never settled');
+}
+
 async function waitForLine(lines, matches, timeout) {
   const deadline = Date.now() + timeout;
   for (;;) {
@@ -207,11 +219,12 @@ test('a player taps the day\'s challenge, flies it to its end, and the verified 
   // Fast-forwarded: every step is still a 1/60 s frame, so the run verifies as one at normal speed.
   const { page, lines } = await openPage(context, '?server&speed=8');
   const name = (await waitForLine(lines, (text) => text.startsWith('[online] playing as '), 60000)).slice('[online] playing as '.length);
-  const rank = await nodeOnPage(page, TAG_RANK);
-  await new Promise((resolve) => setTimeout(resolve, 1500)); // the front page settles
+  const rank = await settledNode(page, TAG_RANK);
   await page.touchscreen.tap(rank.x, rank.y);
-  const play = await nodeOnPage(page, TAG_DAILY_BUTTON);
+  const play = await settledNode(page, TAG_DAILY_BUTTON);
   await page.touchscreen.tap(play.x, play.y);
+  await page.waitForFunction((tag) => Module.quillfireDebug.nodeOnCanvas(tag) === null, { timeout: 10000 },
+    TAG_DAILY_BUTTON);
   await nodeOnPage(page, TAG_SP_CIRCLE);
   // The player lets the ship be shot down; the battle's end sends its replay.
   const sent = await waitForLine(lines, (text) => /^\[online\] run \d+ sent/.test(text), 400000);
