@@ -9,7 +9,7 @@ import puppeteer from 'puppeteer-core';
 const CHROMIUM = process.env.QF_CHROMIUM || '/usr/bin/chromium';
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // The menu's node tags (menu/MenuScene.h) and the ship's in the battle layer (combat/Player.h).
-export const TAG = { conquest: 70, planet1: 31, shipRow0: 81, start: 6 };
+export const TAG = { conquest: 70, planet1: 31, shipRow0: 81, start: 6, topLine: 1 };
 export const SHIP_TAG = 200;
 // Chromium's note when a synthetic touch could not be cancelled: the test's input, not the page's fault.
 const TOUCH_INTERVENTION = /^Ignored attempt to cancel a touch\w+ event with cancelable=false/;

@@ -10,17 +10,10 @@ import { dirname, join } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { cpSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { PHONE, SHIP_TAG, TAG, launchPhoneBrowser, nodeOnPage, pause, waitForNode } from './phone.mjs';
 import { serve } from './serve.mjs';
 
 const SITE = process.env.QF_WEB_SITE;
-const CHROMIUM = process.env.QF_CHROMIUM || '/usr/bin/chromium';
-// A phone: 390 x 844 CSS pixels at twice the density, touch only.
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-// The menu's node tags (menu/MenuScene.h).
-const TAG = { conquest: 70, planet1: 31, shipRow0: 81, start: 6, topLine: 1 };
-// The ship's tag in the battle layer (combat/Player.h).
-const SHIP_TAG = 200;
 // Chromium's note when a synthetic touch could not be cancelled; it reports the test's input, not
 // a fault of the page.
 const TOUCH_INTERVENTION = /^Ignored attempt to cancel a touch\w+ event with cancelable=false/;
@@ -28,30 +21,25 @@ const TOUCH_INTERVENTION = /^Ignored attempt to cancel a touch\w+ event with can
 const SHOTS = process.env.QF_WEB_SHOTS;
 
 let browser;
+let phoneBrowser;
 let server;
 let siteUrl;
-let profile;
 
 before(async () => {
   assert.ok(SITE, 'QF_WEB_SITE names the built site');
   ({ server, url: siteUrl } = await serve(SITE, 0));
-  profile = mkdtempSync(join(tmpdir(), 'quillfire-chromium-'));
   // WebGL in software (no GPU here); /tmp rather than a small /dev/shm for shared memory. The
   // screen is the phone's: in full screen the page's compositor takes the screen's size, and with
   // headless chromium's own 800 x 600 screen under a 390 x 844 phone the touch regions it keeps end
   // at 600 px, so no touch lower down reaches the page (its touchstart arrives non-cancelable and
   // its touchmoves never come). A phone's screen is its viewport.
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage',
-    '--autoplay-policy=no-user-gesture-required', `--screen-info={${PHONE.width}x${PHONE.height}}`];
-  // Chromium's sandbox cannot start as root (CI); anyone else keeps it.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile, args });
+  phoneBrowser = await launchPhoneBrowser();
+  browser = phoneBrowser.browser;
 });
 
 after(async () => {
-  if (browser) await browser.close();
+  if (phoneBrowser) await phoneBrowser.close();
   if (server) server.close();
-  if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
 /// A new phone-sized tab that records its console and errors. `context` is the browser's (one
@@ -79,16 +67,6 @@ async function firstFrame(page, timeout = 60000) {
 
 async function framesDrawn(page) {
   return page.evaluate(() => window.quillfireStats.frameMs.length + window.quillfireStats.intervalMs.length);
-}
-
-/// The CSS-pixel centre of the running scene's node with `tag`, or null while there is none.
-async function nodeOnPage(page, tag) {
-  return page.evaluate((wanted) => {
-    const at = Module.quillfireDebug.nodeOnCanvas(wanted);
-    if (!at) return null;
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    return { x: box.left + at.x * box.width, y: box.top + at.y * box.height };
-  }, tag);
 }
 
 /// Waits until the node with `tag` is shown and has kept still for a moment (pages slide in), then
@@ -171,19 +149,6 @@ test('the page loads without console errors and draws the front page', async () 
   assert.deepEqual(phone.log.errors, []);
 });
 
-/// Waits for the node to be shown and settled without tapping it; returns its centre.
-async function waitForNode(page, tag, timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  let last = null;
-  for (;;) {
-    const at = await nodeOnPage(page, tag);
-    if (at && last && Math.abs(at.x - last.x) < 0.5 && Math.abs(at.y - last.y) < 0.5) return at;
-    last = at;
-    assert.ok(Date.now() < deadline, `node ${tag} never settled on the page`);
-    await new Promise((resolve) => setTimeout(resolve, 400));
-  }
-}
-
 test('taps go through Conquest, planet 1, the first ship and Start into a running battle', async () => {
   const { page, log } = phone;
   await tapNode(page, TAG.conquest);
@@ -209,8 +174,6 @@ test('taps go through Conquest, planet 1, the first ship and Start into a runnin
     assert.ok(hud.slice(c * 15, c * 15 + 15).some(cyan), `the HUD line is drawn at x=${columns[c]}`);
   assert.deepEqual(log.errors, []);
 });
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /// Drags `finger` (a touch already down at `from`) by `by` CSS pixels in small steps, one every few
 /// frames, as a finger moves.
