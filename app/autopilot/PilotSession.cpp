@@ -23,6 +23,7 @@
 #include "engine/host/FrameStopwatch.h"
 #include "engine/host/TouchTracker.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/host/headless/HeadlessInput.h"
 #include "engine/host/headless/ReplayPlayer.h"
 #include "engine/host/headless/ReplayRecorder.h"
 #include "engine/render/ScreenCapture.h"
@@ -121,26 +122,6 @@ class DataDirectory {
 
     std::string path_;
     bool owned_ = false;
-};
-
-/// Input into the headless host and the application.
-class HeadlessInput : public ReplayInput {
-  public:
-    HeadlessInput(HeadlessHost& host, Application& app) : host_(host), app_(app) {}
-    void touches(int phase, const std::vector<std::pair<int, Vec2>>& fingers) override {
-        host_.touches(phase, fingers);
-    }
-    void lifecycle(bool background) override {
-        if (background)
-            app_.applicationDidEnterBackground();
-        else
-            app_.applicationWillEnterForeground();
-    }
-    void keyReleased(int keyCode) override { host_.keyReleased(keyCode); }
-
-  private:
-    HeadlessHost& host_;
-    Application& app_;
 };
 
 /// Input into the window host's scene: its own touch tracker, the application's lifecycle.

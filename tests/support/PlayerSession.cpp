@@ -9,33 +9,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/host/Host.h"
+#include "engine/host/headless/HeadlessInput.h"
 #include "engine/storage/Settings.h"
 #include "platform/PlatformBridge.h"
 #include "platform/online/OnlineService.h"
-
-namespace {
-
-/// The autopilot's touches, straight into the headless host.
-class HostInput : public engine::ReplayInput {
-  public:
-    HostInput(engine::HeadlessHost& host, engine::Application& app) : host_(host), app_(app) {}
-    void touches(int phase, const std::vector<std::pair<int, engine::Vec2>>& fingers) override {
-        host_.touches(phase, fingers);
-    }
-    void lifecycle(bool background) override {
-        if (background)
-            app_.applicationDidEnterBackground();
-        else
-            app_.applicationWillEnterForeground();
-    }
-    void keyReleased(int keyCode) override { host_.keyReleased(keyCode); }
-
-  private:
-    engine::HeadlessHost& host_;
-    engine::Application& app_;
-};
-
-} // namespace
 
 PlayerSession::PlayerSession(uint32_t seed, OnlineService* online) : online_(online) {
     ProcessState::resetAll();
@@ -72,7 +49,7 @@ PlayerSession::~PlayerSession() {
 }
 
 bool PlayerSession::drive(AutoPlayer& pilot, uint64_t frames, bool menuFirst) {
-    HostInput input(*host_, *app_);
+    engine::HeadlessInput input(*host_, *app_);
     uint64_t battleFrames = 0;
     for (uint64_t i = 0; i < frames + 6000 && battleFrames < frames; ++i) {
         bool inBattle = ScreenReader::battle() != nullptr;
