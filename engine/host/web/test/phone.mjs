@@ -33,10 +33,11 @@ export async function launchPhoneBrowser(extraArgs = []) {
   };
 }
 
-/// A new phone-sized tab of `context` that records its console and errors, at `url`.
-export async function openPage(context, url, { prepare = null } = {}) {
+/// A new tab of `context` (phone-sized unless `viewport` says otherwise) that records its console
+/// and errors, at `url`; `prepare(page)` runs before the page loads.
+export async function openPage(context, url, { prepare = null, viewport = PHONE } = {}) {
   const page = await context.newPage();
-  await page.setViewport(PHONE);
+  await page.setViewport(viewport);
   if (prepare) await prepare(page);
   const log = { lines: [], errors: [] };
   page.on('console', (message) => {

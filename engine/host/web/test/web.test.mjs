@@ -10,13 +10,10 @@ import { dirname, join } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { cpSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { PHONE, SHIP_TAG, TAG, launchPhoneBrowser, nodeOnPage, pause, waitForNode } from './phone.mjs';
+import { PHONE, SHIP_TAG, TAG, launchPhoneBrowser, nodeOnPage, openPage as openPhonePage, pause, waitForNode } from './phone.mjs';
 import { serve } from './serve.mjs';
 
 const SITE = process.env.QF_WEB_SITE;
-// Chromium's note when a synthetic touch could not be cancelled; it reports the test's input, not
-// a fault of the page.
-const TOUCH_INTERVENTION = /^Ignored attempt to cancel a touch\w+ event with cancelable=false/;
 // QF_WEB_SHOTS=DIR keeps the screenshots the tests look at.
 const SHOTS = process.env.QF_WEB_SHOTS;
 
@@ -44,18 +41,8 @@ after(async () => {
 
 /// A new phone-sized tab that records its console and errors. `context` is the browser's (one
 /// profile) unless given; `prepare(page)` runs before the page loads.
-async function openPage(path = '', { context = browser, prepare = null, viewport = PHONE } = {}) {
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  if (prepare) await prepare(page);
-  const log = { lines: [], errors: [] };
-  page.on('console', (message) => {
-    log.lines.push(message.text());
-    if (message.type() === 'error' && !TOUCH_INTERVENTION.test(message.text())) log.errors.push(message.text());
-  });
-  page.on('pageerror', (error) => log.errors.push(String(error)));
-  await page.goto(siteUrl + path);
-  return { page, log };
+function openPage(path = '', { context = browser, prepare = null, viewport = PHONE } = {}) {
+  return openPhonePage(context, siteUrl + path, { prepare, viewport });
 }
 
 /// Waits for the game's first frame; returns the milliseconds from navigation to it.
